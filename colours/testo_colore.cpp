@@ -1,0 +1,62 @@
+#include "colours/testo_colore.h"
+
+#include "colours/sfondo_desktop.h"
+#include "common/testo.h"
+
+#include <cstdio>
+
+namespace {
+
+int CifraEsadecimale(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::string ColorToHex(TColor colore)
+{
+    const TColor rgb = ColorToRGB(colore);
+    char testo[8];
+    std::snprintf(testo, sizeof testo, "%.2X%.2X%.2X", Rosso(rgb), Verde(rgb), Blu(rgb));
+    return testo;
+}
+
+std::optional<TColor> HexToColor(std::string_view testo)
+{
+    std::string cifre = TogliSpazi(testo);
+    if (!cifre.empty() && cifre.front() == '#')
+        cifre.erase(0, 1);
+    if (cifre.size() != 6)
+        return std::nullopt;
+
+    int componenti[3];
+    for (int i = 0; i < 3; ++i) {
+        const int alta = CifraEsadecimale(cifre[2 * i]);
+        const int bassa = CifraEsadecimale(cifre[2 * i + 1]);
+        if (alta < 0 || bassa < 0)
+            return std::nullopt;
+        componenti[i] = alta * 16 + bassa;
+    }
+    return RGBColore(componenti[0], componenti[1], componenti[2]);
+}
+
+std::string ColoreInTestoRegistro(TColor colore)
+{
+    return std::to_string(Rosso(colore)) + ' ' + std::to_string(Verde(colore)) + ' '
+        + std::to_string(Blu(colore));
+}
+
+TColor TestoRegistroInColore(std::string_view testo)
+{
+    const auto voci = DividiSuSpazi(testo);
+    if (voci.size() != 3)
+        return 0;
+    return RGBColore(LeggiIntero(voci[0]), LeggiIntero(voci[1]), LeggiIntero(voci[2]));
+}

@@ -1,0 +1,4 @@
+target_sources(velaturo_colours PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/sfondo_desktop_windows.cpp
+)
+target_compile_definitions(velaturo_colours PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN)

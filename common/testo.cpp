@@ -1,0 +1,133 @@
+#include "common/testo.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+bool ECarattereDaTogliere(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+int ValoreCifra(char c, int base)
+{
+    int valore = -1;
+    if (c >= '0' && c <= '9')
+        valore = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        valore = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        valore = c - 'A' + 10;
+    return valore < base ? valore : -1;
+}
+
+} // namespace
+
+std::vector<std::string> DividiSuSpazi(std::string_view testo)
+{
+    std::vector<std::string> voci;
+    if (testo.empty())
+        return voci;
+
+    std::size_t pos = 0;
+    while (true) {
+        std::string voce;
+        if (testo[pos] == '"') {
+            ++pos;
+            while (pos < testo.size()) {
+                if (testo[pos] == '"') {
+                    if (pos + 1 < testo.size() && testo[pos + 1] == '"') {
+                        voce += '"';
+                        pos += 2;
+                        continue;
+                    }
+                    ++pos;
+                    break;
+                }
+                voce += testo[pos++];
+            }
+        } else {
+            const std::size_t fine = std::min(testo.find(' ', pos), testo.size());
+            voce.assign(testo.substr(pos, fine - pos));
+            pos = fine;
+        }
+        voci.push_back(std::move(voce));
+
+        if (pos == testo.size())
+            break;
+        if (testo[pos] == ' ') {
+            ++pos;
+            if (pos == testo.size()) {
+                voci.emplace_back();
+                break;
+            }
+        }
+    }
+    return voci;
+}
+
+std::string TogliSpazi(std::string_view testo)
+{
+    std::size_t inizio = 0;
+    std::size_t fine = testo.size();
+    while (inizio < fine && ECarattereDaTogliere(testo[inizio]))
+        ++inizio;
+    while (fine > inizio && ECarattereDaTogliere(testo[fine - 1]))
+        --fine;
+    return std::string(testo.substr(inizio, fine - inizio));
+}
+
+std::int32_t LeggiIntero(std::string_view testo)
+{
+    std::size_t pos = 0;
+    while (pos < testo.size() && testo[pos] == ' ')
+        ++pos;
+
+    bool negativo = false;
+    if (pos < testo.size() && (testo[pos] == '+' || testo[pos] == '-')) {
+        negativo = testo[pos] == '-';
+        ++pos;
+    }
+
+    int base = 10;
+    auto resto = testo.substr(pos);
+    if (resto.starts_with('$') || resto.starts_with('x') || resto.starts_with('X')) {
+        base = 16;
+        pos += 1;
+    } else if (resto.starts_with("0x") || resto.starts_with("0X")) {
+        base = 16;
+        pos += 2;
+    }
+
+    if (pos == testo.size())
+        return 0;
+
+    // Decimal values must fit a signed 32-bit integer; hex values may use
+    // all 32 bits and wrap, so "$FFFFFFFF" is -1.
+    const std::uint64_t limite = base == 16
+        ? std::numeric_limits<std::uint32_t>::max()
+        : static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) + (negativo ? 1 : 0);
+    std::uint64_t valore = 0;
+    for (; pos < testo.size(); ++pos) {
+        const int cifra = ValoreCifra(testo[pos], base);
+        if (cifra < 0)
+            return 0;
+        valore = valore * base + static_cast<std::uint64_t>(cifra);
+        if (valore > limite)
+            return 0;
+    }
+
+    const auto bit = static_cast<std::uint32_t>(valore);
+    return static_cast<std::int32_t>(negativo ? 0u - bit : bit);
+}
+
+std::string MinuscoloAscii(std::string_view testo)
+{
+    std::string risultato(testo);
+    for (char &c : risultato) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return risultato;
+}

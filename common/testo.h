@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Text helpers shared by the command line and the registry colour text.
+
+// Splits at every single space: "a  b" gives "a", "", "b"; a leading or
+// trailing space gives an empty first or last item; "" gives no items.
+// An item that starts with a double quote runs to the next lone double
+// quote ("" inside stands for one) and splitting resumes right after it.
+std::vector<std::string> DividiSuSpazi(std::string_view testo);
+
+// Removes leading and trailing characters with codes 0 to 32.
+std::string TogliSpazi(std::string_view testo);
+
+// Reads a signed 32-bit integer: optional leading spaces, an optional sign,
+// then decimal digits, or hex digits after "$", "x" or "0x". Anything else,
+// or a value outside the 32-bit range, gives 0.
+std::int32_t LeggiIntero(std::string_view testo);
+
+// Lower-cases the ASCII letters A to Z only.
+std::string MinuscoloAscii(std::string_view testo);
