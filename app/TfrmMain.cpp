@@ -1,0 +1,83 @@
+#include "app/TfrmMain.h"
+
+#include "app/parametri.h"
+#include "colours/sfondo_desktop.h"
+#include "colours/testo_colore.h"
+#include "settings/database.h"
+#include "settings/impostazioni.h"
+
+TfrmMain::TfrmMain(TVistaMain &vista) : FVista(vista) {}
+
+TfrmMain::~TfrmMain()
+{
+    if (FDatabase && FDatabase->Connesso())
+        FDatabase->Chiudi();
+}
+
+void TfrmMain::FormCreate(const std::optional<std::string_view> &primoArgomento)
+{
+    FParams = TListaParametri();
+    FDatabase = std::make_unique<TDatabase>();
+
+    LeggiParametri(primoArgomento);
+    FUtente = LeggiCodiceUtente(FParams);
+    ConnettiDatabase(*FDatabase, FParams);
+    AggiornaColoreWindows();
+
+    const auto corvida = HexToColor(LeggiImpostazione(*FDatabase, ImpostazioneColoreCorvida, FUtente));
+    FColoreCorvida = corvida.value_or(FColoreWindows);
+    FVista.MostraColoreCorvida(FColoreCorvida);
+
+    // Only exactly "1" turns the switch on; turning it on runs the same steps
+    // as a user checking the box.
+    if (LeggiImpostazione(*FDatabase, ImpostazioneAssegnazioneAutomatica, FUtente) == "1")
+        CambiaAssegnazioneAutomatica(true);
+}
+
+void TfrmMain::LeggiParametri(const std::optional<std::string_view> &primoArgomento)
+{
+    FParams = AnalizzaParametri(primoArgomento);
+}
+
+void TfrmMain::AggiornaColoreWindows()
+{
+    FColoreWindows = LeggiColoreFondoWindows();
+    FVista.MostraColoreWindows(FColoreWindows);
+}
+
+void TfrmMain::ImpostaColoreWindows(TColor colore)
+{
+    ScriviColoreFondoWindows(colore);
+    FColoreWindows = colore;
+    FVista.MostraColoreWindows(FColoreWindows);
+}
+
+void TfrmMain::AssegnaFondoCorvidaAWindows()
+{
+    ImpostaColoreWindows(FColoreCorvida);
+}
+
+void TfrmMain::ImpostaColoreCorvida(TColor colore)
+{
+    FColoreCorvida = colore;
+    FVista.MostraColoreCorvida(FColoreCorvida);
+    ScriviImpostazione(*FDatabase, ImpostazioneColoreCorvida, FUtente, ColorToHex(FColoreCorvida));
+    if (FAssegnaAutomaticamente)
+        AssegnaFondoCorvidaAWindows();
+}
+
+void TfrmMain::ImpostaAssegnazioneAutomatica(bool attiva)
+{
+    ScriviImpostazione(*FDatabase, ImpostazioneAssegnazioneAutomatica, FUtente, attiva ? "1" : "0");
+    if (attiva && FColoreWindows != FColoreCorvida)
+        AssegnaFondoCorvidaAWindows();
+}
+
+void TfrmMain::CambiaAssegnazioneAutomatica(bool attiva)
+{
+    if (attiva == FAssegnaAutomaticamente)
+        return;
+    FAssegnaAutomaticamente = attiva;
+    FVista.MostraAssegnazioneAutomatica(attiva);
+    ImpostaAssegnazioneAutomatica(attiva);
+}

@@ -1,0 +1,25 @@
+#include "app/argomenti.h"
+#include "app/sincronizza.h"
+#include "ui/finestra_main.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    // Take the parameter text before QApplication strips its own options
+    // from argv, then hide the password from the process list.
+    const TArgomenti argomenti = LeggiArgomenti(argc, argv);
+    NascondiPassword(argc, argv);
+
+    if (argomenti.Silenzioso)
+        return Sincronizza(argc, argv, argomenti.Parametri);
+
+    QApplication applicazione(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velaturo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Velaturo"));
+
+    TFinestraMain finestra(argomenti.Parametri);
+    finestra.show();
+    const int esito = QApplication::exec();
+    return finestra.AvvioRiuscito() ? esito : 1;
+}

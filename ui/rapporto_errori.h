@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <utility>
+
+class QWidget;
+
+// The window's report of a failed command: an error dialog with the
+// failure's message. The window stays open.
+void MostraErrore(QWidget *finestra, const QString &messaggio);
+
+// Runs a command of the window. A failure must not travel into Qt's event
+// loop, so it is reported here and the command ends where it failed.
+template<typename TComando>
+void EseguiComando(QWidget *finestra, TComando &&comando)
+{
+    try {
+        std::forward<TComando>(comando)();
+    } catch (const std::exception &errore) {
+        MostraErrore(finestra, QString::fromStdString(errore.what()));
+    }
+}
