@@ -1,5 +1,44 @@
 find_package(GTest REQUIRED)
+find_package(Qt6 REQUIRED COMPONENTS Network)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
+find_package(X11 REQUIRED)
 
-add_executable(plain_tests ${VELATURO_PLAIN_TEST_SOURCES})
-target_link_libraries(plain_tests PRIVATE velaturo_colours GTest::gtest_main)
+# Services the tests run against, started and stopped by CTest fixtures.
+include(${PROJECT_SOURCE_DIR}/cmake/FirebirdFixture.cmake OPTIONAL)
+add_test(NAME xvfb_start COMMAND ${PROJECT_SOURCE_DIR}/scripts/xvfb-server start ${CMAKE_BINARY_DIR}/xvfb)
+add_test(NAME xvfb_stop COMMAND ${PROJECT_SOURCE_DIR}/scripts/xvfb-server stop ${CMAKE_BINARY_DIR}/xvfb)
+set_tests_properties(xvfb_start PROPERTIES FIXTURES_SETUP Xvfb)
+set_tests_properties(xvfb_stop PROPERTIES FIXTURES_CLEANUP Xvfb)
+
+# Conversions and parsing: no services.
+add_executable(plain_tests ${VELATURO_PLAIN_TEST_SOURCES} parametri_test.cpp)
+target_link_libraries(plain_tests PRIVATE velaturo_app GTest::gtest_main)
 gtest_discover_tests(plain_tests)
+
+add_library(velaturo_test_support STATIC
+    support/ambiente.cpp
+    support/desktop_gsettings_test.cpp
+    support/desktop_x11_test.cpp
+    support/tabella.cpp
+)
+target_link_libraries(velaturo_test_support PUBLIC velaturo_app GTest::gtest Qt6::Sql
+                      PRIVATE PkgConfig::GIO X11::X11)
+
+# Tests on the real server and the real desktop. They share TABX and the
+# desktop, so they run one at a time.
+function(velaturo_service_tests target)
+    add_executable(${target} ${ARGN} support/main_test.cpp)
+    target_link_libraries(${target} PRIVATE velaturo_test_support Qt6::Network)
+    add_dependencies(${target} velaturo)
+    gtest_discover_tests(${target}
+        PROPERTIES
+            FIXTURES_REQUIRED "Firebird;Xvfb"
+            RESOURCE_LOCK "settings-database;desktop"
+            ENVIRONMENT "VELATURO_BUILD_DIR=${CMAKE_BINARY_DIR}"
+            TIMEOUT 120)
+endfunction()
+
+velaturo_service_tests(settings_tests impostazioni_test.cpp)
+velaturo_service_tests(desktop_tests sfondo_linux_test.cpp)
+velaturo_service_tests(startup_tests avvio_test.cpp sincronizza_test.cpp)

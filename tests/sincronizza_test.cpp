@@ -1,0 +1,164 @@
+#include "tests/support/ambiente.h"
+#include "tests/support/tabella.h"
+
+#include <QHostAddress>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include <unistd.h>
+
+// The silent mode run as a process, the way a logon script runs it. The
+// process reads and writes the desktop's keyfile in this test's own folder.
+namespace {
+
+const std::string Colore = "ColoreFondoCorvida";
+const std::string Switch = "ColoreFondoAssegnaAutomaticamenteFondoCorvida";
+
+struct TEsito {
+    int codice;
+    std::string errori;
+    std::string uscita;
+};
+
+TEsito Sincronizza(const QStringList &argomenti,
+                   const QProcessEnvironment &ambiente = QProcessEnvironment::systemEnvironment(),
+                   const QString &programma = QString::fromStdString(PercorsoServizio("velaturo")))
+{
+    QProcess processo;
+    processo.setProcessEnvironment(ambiente);
+    processo.start(programma, argomenti);
+    processo.waitForFinished(60000);
+    return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
+            processo.readAllStandardError().toStdString(),
+            processo.readAllStandardOutput().toStdString()};
+}
+
+QStringList Argomenti(const std::string &parametri)
+{
+    return {QString::fromStdString(parametri), QStringLiteral("--sync")};
+}
+
+class SincronizzaTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        tabella.Svuota();
+        ScriviKeyfile("#102030");
+    }
+
+    TTabellaTest tabella;
+};
+
+} // namespace
+
+TEST_F(SincronizzaTest, AssignsTheStoredColourAndExitsZero)
+{
+    tabella.Inserisci({1, Colore, "00A0FF", 12});
+    tabella.Inserisci({2, Switch, "1", 12});
+
+    const TEsito esito = Sincronizza(Argomenti(ServerFirebird().Parametri("12")));
+    EXPECT_EQ(esito.codice, 0) << esito.errori;
+    EXPECT_EQ(esito.errori, "");
+    EXPECT_EQ(esito.uscita, "");
+    EXPECT_EQ(ColoreNelKeyfile(), "#00a0ff");
+    EXPECT_EQ(tabella.Righe(), (std::vector<TRiga>{{1, Colore, "00A0FF", 12}, {2, Switch, "1", 12}}));
+}
+
+TEST_F(SincronizzaTest, FailuresGoToStandardErrorWithExitCodeOne)
+{
+    const TServerFirebird &server = ServerFirebird();
+    struct Caso {
+        QStringList argomenti;
+        std::string messaggio;
+    };
+    const Caso casi[] = {
+        {{QStringLiteral("Codice_utente"), QStringLiteral("--sync")},
+         "Parametri mancanti: codice_utente, dbserver, dbalias, dbuser, dbpassword\n"},
+        {Argomenti(server.Parametri("12") + " DBpassword"), "Parametri mancanti: dbpassword\n"},
+    };
+    for (const Caso &caso : casi) {
+        const TEsito esito = Sincronizza(caso.argomenti);
+        EXPECT_EQ(esito.codice, 1);
+        EXPECT_EQ(esito.errori, "Impossibile inizializzare Velaturo:\r\n" + caso.messaggio);
+    }
+
+    const TEsito sbagliata = Sincronizza(Argomenti(server.Parametri("12", server.utente, "sbagliata")));
+    EXPECT_EQ(sbagliata.codice, 1);
+    EXPECT_EQ(sbagliata.errori.rfind("Impossibile inizializzare Velaturo:\r\n", 0), 0u) << sbagliata.errori;
+    EXPECT_GT(sbagliata.errori.size(), std::string("Impossibile inizializzare Velaturo:\r\n\n").size());
+    EXPECT_EQ(ColoreNelKeyfile(), "#102030");
+}
+
+TEST_F(SincronizzaTest, WithoutTheDesktopSchemaReadsBlackAndSkipsTheStore)
+{
+    tabella.Inserisci({1, Colore, "00A0FF", 12});
+    tabella.Inserisci({2, Switch, "1", 12});
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/nonexistent"));
+    ambiente.insert(QStringLiteral("GSETTINGS_SCHEMA_DIR"), QStringLiteral("/nonexistent"));
+    ambiente.remove(QStringLiteral("DISPLAY"));
+
+    const TEsito esito = Sincronizza(Argomenti(ServerFirebird().Parametri("12")), ambiente);
+    EXPECT_EQ(esito.codice, 0) << esito.errori;
+    EXPECT_EQ(ColoreNelKeyfile(), "#102030");
+}
+
+TEST_F(SincronizzaTest, LockedDesktopSettingFailsBeforeTheSessionChanges)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the program as an unprivileged user";
+    tabella.Inserisci({1, Colore, "00A0FF", 12});
+    tabella.Inserisci({2, Switch, "1", 12});
+    // An unprivileged user cannot write the keyfile's folder: GSettings
+    // reports the key as not writable.
+    std::filesystem::permissions(TAmbienteDesktop::CartellaConfigurazione(),
+                                 std::filesystem::perms::owner_all | std::filesystem::perms::group_read
+                                     | std::filesystem::perms::group_exec | std::filesystem::perms::others_read
+                                     | std::filesystem::perms::others_exec);
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("DISPLAY"));
+    QStringList argomenti{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                          QStringLiteral("--clear-groups"),
+                          QString::fromStdString(PercorsoServizio("velaturo"))};
+    argomenti += Argomenti(ServerFirebird().Parametri("12"));
+
+    const TEsito esito = Sincronizza(argomenti, ambiente, QStringLiteral("setpriv"));
+    EXPECT_EQ(esito.codice, 1);
+    EXPECT_NE(esito.errori.find("primary-color"), std::string::npos) << esito.errori;
+    EXPECT_EQ(ColoreNelKeyfile(), "#102030");
+}
+
+TEST(SincronizzaPasswordTest, PasswordIsHiddenFromTheProcessList)
+{
+    // A server that accepts the connection and never answers holds the
+    // program after it has read its parameters, long enough to look at it.
+    QTcpServer muto;
+    ASSERT_TRUE(muto.listen(QHostAddress::LocalHost));
+    const std::string parametri = "Codice_utente 1 DBServer 127.0.0.1/" + std::to_string(muto.serverPort())
+        + " DBalias a DBuser u DBpassword Segreto99";
+    QProcess processo;
+    processo.start(QString::fromStdString(PercorsoServizio("velaturo")), Argomenti(parametri));
+    ASSERT_TRUE(processo.waitForStarted());
+    ASSERT_TRUE(muto.waitForNewConnection(30000));
+
+    std::ifstream file("/proc/" + std::to_string(processo.processId()) + "/cmdline");
+    std::string programma, argomento;
+    std::getline(file, programma, '\0');
+    std::getline(file, argomento, '\0');
+    processo.kill();
+    processo.waitForFinished();
+
+    EXPECT_EQ(argomento, "Codice_utente 1 DBServer 127.0.0.1/" + std::to_string(muto.serverPort())
+                             + " DBalias a DBuser u DBpassword xxxxxxxxx");
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+// The services the tests run against, as the project's scripts started them.
+
+// A file of the build folder: the program, or a service script's state.
+// The tests get the folder from VELATURO_BUILD_DIR.
+std::string PercorsoServizio(const std::string &relativo);
+
+// Reads the "export NAME=VALUE" lines that the service scripts write.
+std::map<std::string, std::string> LeggiFileAmbiente(const std::string &percorso);
+
+struct TServerFirebird {
+    std::string server;   // "127.0.0.1/PORT"
+    std::string alias;
+    std::string aliasVuoto; // a database without TABX
+    std::string utente;   // full rights on TABX
+    std::string password;
+    std::string utenteSolaLettura;
+    std::string passwordSolaLettura;
+    std::string passwordSysdba;
+
+    // The program's parameter text for a user code and database login.
+    std::string Parametri(const std::string &codiceUtente, const std::string &dbuser,
+                          const std::string &dbpassword) const;
+    std::string Parametri(const std::string &codiceUtente) const;
+};
+
+// The test server that the Firebird fixture started.
+const TServerFirebird &ServerFirebird();
+
+// Points GSettings at a keyfile in a fresh temporary folder and X at the
+// test display, if the Xvfb fixture runs, for this process and its children.
+// Must run before anything touches GSettings.
+class TAmbienteDesktop
+{
+public:
+    TAmbienteDesktop();
+    ~TAmbienteDesktop();
+    TAmbienteDesktop(const TAmbienteDesktop &) = delete;
+    TAmbienteDesktop &operator=(const TAmbienteDesktop &) = delete;
+
+    static const std::string &CartellaConfigurazione();
+    static std::string FileKeyfile();
+
+private:
+    std::string FCartella;
+};
+
+// primary-color as the keyfile holds it ("#rrggbb"), or nothing.
+std::optional<std::string> ColoreNelKeyfile();
+// Writes the keyfile with this primary-color, or with no entry.
+void ScriviKeyfile(const std::optional<std::string> &colore);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/vista_main.h"
+#include "colours/testo_colore.h"
+
+#include <string>
+#include <vector>
+
+// Records what TfrmMain asks its window to show, in order.
+class TVistaRegistrata : public TVistaMain
+{
+public:
+    void MostraColoreWindows(TColor colore) override { Eventi.push_back("Windows " + ColorToHex(colore)); }
+    void MostraColoreCorvida(TColor colore) override { Eventi.push_back("Corvida " + ColorToHex(colore)); }
+    void MostraAssegnazioneAutomatica(bool attiva) override
+    {
+        Eventi.push_back(attiva ? "Switch on" : "Switch off");
+    }
+
+    std::vector<std::string> Eventi;
+};
