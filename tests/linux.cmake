@@ -5,7 +5,7 @@ pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
 find_package(X11 REQUIRED)
 
 # Services the tests run against, started and stopped by CTest fixtures.
-include(${PROJECT_SOURCE_DIR}/cmake/FirebirdFixture.cmake OPTIONAL)
+include(${PROJECT_SOURCE_DIR}/cmake/FirebirdFixture.cmake)
 add_test(NAME xvfb_start COMMAND ${PROJECT_SOURCE_DIR}/scripts/xvfb-server start ${CMAKE_BINARY_DIR}/xvfb)
 add_test(NAME xvfb_stop COMMAND ${PROJECT_SOURCE_DIR}/scripts/xvfb-server stop ${CMAKE_BINARY_DIR}/xvfb)
 set_tests_properties(xvfb_start PROPERTIES FIXTURES_SETUP Xvfb)
