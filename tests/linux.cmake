@@ -8,8 +8,12 @@ find_package(X11 REQUIRED)
 include(${PROJECT_SOURCE_DIR}/cmake/FirebirdFixture.cmake)
 add_test(NAME xvfb_start COMMAND ${PROJECT_SOURCE_DIR}/scripts/xvfb-server start ${CMAKE_BINARY_DIR}/xvfb)
 add_test(NAME xvfb_stop COMMAND ${PROJECT_SOURCE_DIR}/scripts/xvfb-server stop ${CMAKE_BINARY_DIR}/xvfb)
-set_tests_properties(xvfb_start PROPERTIES FIXTURES_SETUP Xvfb)
-set_tests_properties(xvfb_stop PROPERTIES FIXTURES_CLEANUP Xvfb)
+# One fixture and one lock name for both services, because discovered tests
+# take each property as a single value.
+set_tests_properties(firebird_start PROPERTIES FIXTURES_SETUP "Firebird;Servizi")
+set_tests_properties(firebird_stop PROPERTIES FIXTURES_CLEANUP "Firebird;Servizi")
+set_tests_properties(xvfb_start PROPERTIES FIXTURES_SETUP "Xvfb;Servizi")
+set_tests_properties(xvfb_stop PROPERTIES FIXTURES_CLEANUP "Xvfb;Servizi")
 
 # Conversions and parsing: no services.
 add_executable(plain_tests ${VELATURO_PLAIN_TEST_SOURCES} parametri_test.cpp)
@@ -33,8 +37,8 @@ function(velaturo_service_tests target)
     add_dependencies(${target} velaturo)
     gtest_discover_tests(${target}
         PROPERTIES
-            FIXTURES_REQUIRED "Firebird;Xvfb"
-            RESOURCE_LOCK "settings-database;desktop"
+            FIXTURES_REQUIRED Servizi
+            RESOURCE_LOCK servizi
             ENVIRONMENT "VELATURO_BUILD_DIR=${CMAKE_BINARY_DIR}"
             TIMEOUT 120)
 endfunction()
