@@ -9,8 +9,9 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFontDatabase>
-#include <QMessageBox>
+#include <QLabel>
 #include <QScreen>
+#include <QStyle>
 
 namespace {
 
@@ -24,6 +25,7 @@ TColor ColoreDa(const QColor &colore)
     return RGBColore(colore.red(), colore.green(), colore.blue());
 }
 
+// Segoe UI 9 pt where it is installed, else the system's sans at 9 pt.
 QFont CarattereFinestra()
 {
     const QString famiglia = QStringLiteral("Segoe UI");
@@ -32,6 +34,16 @@ QFont CarattereFinestra()
         : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     carattere.setPointSize(9);
     return carattere;
+}
+
+// The labels' widths fit their captions in Segoe UI. A wider fallback font
+// would cut the caption off, so a label grows to its text, as an auto-sized
+// label does; it never shrinks below its designed size.
+void AdattaEtichetta(QLabel *etichetta)
+{
+    const int larghezza = etichetta->sizeHint().width();
+    if (larghezza > etichetta->width())
+        etichetta->resize(larghezza, etichetta->height());
 }
 
 } // namespace
@@ -49,21 +61,30 @@ TFinestraMain::~TFinestraMain() = default;
 
 void TFinestraMain::ImpostaAspetto()
 {
-    // A fixed dialog frame with only the close box.
+    // A fixed dialog frame with only the system menu and the close box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
+    // The window cannot be resized, so btnChiudi, anchored to the right and
+    // bottom edges in the design, simply keeps its place.
     setFixedSize(480, 246);
+
     setFont(CarattereFinestra());
+    AdattaEtichetta(FUi->lblColoreFondoWindows);
+    AdattaEtichetta(FUi->lblColoreFondoCorvida);
 
     QPalette tavolozza = palette();
     tavolozza.setColor(QPalette::Window, tavolozza.color(QPalette::Button));
     setPalette(tavolozza);
     setAutoFillBackground(true);
 
+    // Centred on the screen. The frame is not known before the window is
+    // shown, so the client area is the part that is centred.
     if (const QScreen *schermo = screen())
-        move(schermo->availableGeometry().center() - rect().center());
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        schermo->availableGeometry()));
 
+    // The first control in the tab order, although it is read-only.
     FUi->edtColoreFondoWindows->setFocus(Qt::OtherFocusReason);
 }
 
@@ -88,11 +109,9 @@ void TFinestraMain::FormCreate(const std::optional<std::string> &parametri)
         FfrmMain.FormCreate(parametri);
         FAvvioRiuscito = true;
     } catch (const std::exception &errore) {
-        QMessageBox::critical(nullptr, QStringLiteral("Error"),
-                              QString::fromUtf8(TestoAvvioFallito.data(),
-                                                static_cast<qsizetype>(TestoAvvioFallito.size()))
-                                  + QString::fromStdString(errore.what()));
-        // quit() before the event loop runs would be lost: queue it.
+        MostraErroreAvvio(QString::fromStdString(errore.what()));
+        // The event loop has not started yet and would miss a direct quit():
+        // the request waits in the queue and ends the loop as soon as it runs.
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
                                   Qt::QueuedConnection);
     }

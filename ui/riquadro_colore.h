@@ -3,9 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
-// A filled rectangle outlined in the palette's text colour (the frame colour
-// of the system's windows): the
-// window's colour swatch.
+// The window's colour swatch: a rectangle filled with a colour and outlined
+// in the system's window-frame colour.
 class TRiquadroColore : public QWidget
 {
     Q_OBJECT
