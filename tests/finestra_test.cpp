@@ -1,0 +1,533 @@
+#include "colours/sfondo_desktop.h"
+#include "ui/finestra_main.h"
+#include "ui/riquadro_colore.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/desktop_test.h"
+#include "tests/support/risposta_dialogo.h"
+#include "tests/support/tabella.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string Colore = "ColoreFondoCorvida";
+const std::string Switch = "ColoreFondoAssegnaAutomaticamenteFondoCorvida";
+using Righe = std::vector<TRiga>;
+
+// The stored Corvida colour, written so that storing it again shows ("00FF80").
+const TRiga RigaColore{1, Colore, "#00ff80", 12};
+const TRiga RigaSwitch{2, Switch, "1", 12};
+
+QColor ColoreQt(TColor colore)
+{
+    return QColor(Rosso(colore), Verde(colore), Blu(colore));
+}
+
+class FinestraTest : public testing::Test
+{
+protected:
+    // The user 12 has the Corvida colour 00FF80; the desktop is 102030.
+    void SetUp() override { Prepara({RigaColore}, "#102030"); }
+
+    void Prepara(const Righe &righe, const std::string &desktop)
+    {
+        finestra.reset();
+        tabella.Svuota();
+        for (const TRiga &riga : righe)
+            tabella.Inserisci(riga);
+        ImpostaPrimaryColor(desktop);
+    }
+
+    // Creates the window, which runs the start-up, then shows it and makes it
+    // active: the focus events of the offscreen platform need both.
+    void Apri(const std::string &parametri = ServerFirebird().Parametri("12"))
+    {
+        finestra = std::make_unique<TFinestraMain>(parametri);
+        ASSERT_TRUE(finestra->AvvioRiuscito());
+        finestra->show();
+        QApplication::setActiveWindow(finestra.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(finestra.get()));
+    }
+
+    template<typename T>
+    T *Controllo(const char *nome) const
+    {
+        T *controllo = finestra->findChild<T *>(QString::fromLatin1(nome));
+        if (controllo == nullptr)
+            throw std::runtime_error(std::string("no control ") + nome);
+        return controllo;
+    }
+    QLineEdit *EdtWindows() const { return Controllo<QLineEdit>("edtColoreFondoWindows"); }
+    QLineEdit *EdtCorvida() const { return Controllo<QLineEdit>("edtColoreFondoCorvida"); }
+    QColor ShpWindows() const { return Controllo<TRiquadroColore>("shpColoreFondoWindows")->Riempimento(); }
+    QColor ShpCorvida() const { return Controllo<TRiquadroColore>("shpColoreFondoCorvida")->Riempimento(); }
+    QCheckBox *Chk() const { return Controllo<QCheckBox>("chkAssegnaAutomaticamente"); }
+
+    // As a user does: Tab from the first control into the Corvida box, which
+    // selects its text, then the keys.
+    void Digita(const QString &testo)
+    {
+        ASSERT_EQ(QApplication::focusWidget(), EdtWindows());
+        QTest::keyClick(EdtWindows(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), EdtCorvida());
+        QTest::keyClicks(EdtCorvida(), testo);
+    }
+    void Esci() { QTest::keyClick(EdtCorvida(), Qt::Key_Tab); }
+
+    void CliccaCasella()
+    {
+        QStyleOptionButton opzione;
+        opzione.initFrom(Chk());
+        const QRect casella = Chk()->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opzione, Chk());
+        QTest::mouseClick(Chk(), Qt::LeftButton, {}, casella.center());
+    }
+
+    void Clicca(const char *pulsante) { QTest::mouseClick(Controllo<QPushButton>(pulsante), Qt::LeftButton); }
+
+    TTabellaTest tabella;
+    std::unique_ptr<TFinestraMain> finestra;
+};
+
+// What an error dialog showed.
+struct TErroreVisto {
+    QString titolo;
+    QString testo;
+    QMessageBox::Icon icona = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons pulsanti;
+    Qt::TextFormat formato = Qt::AutoText;
+};
+
+TRispostaDialogo<QMessageBox>::TRisposta AnnotaEChiudi(TErroreVisto &visto)
+{
+    return [&visto](QMessageBox &dialogo) {
+        visto = {dialogo.windowTitle(), dialogo.text(), dialogo.icon(), dialogo.standardButtons(),
+                 dialogo.textFormat()};
+        return dialogo.button(QMessageBox::Ok);
+    };
+}
+
+// A CHECK constraint that refuses one text, dropped again at the end.
+class TVincoloTesto
+{
+public:
+    TVincoloTesto(TTabellaTest &tabella, const char *testo) : FTabella(tabella)
+    {
+        FTabella.Esegui(QStringLiteral("ALTER TABLE TABX ADD CONSTRAINT TABX_TESTO_RIFIUTATO CHECK (TESTO <> '%1')")
+                            .arg(QLatin1String(testo)));
+    }
+    ~TVincoloTesto()
+    {
+        try {
+            FTabella.Esegui(QStringLiteral("ALTER TABLE TABX DROP CONSTRAINT TABX_TESTO_RIFIUTATO"));
+        } catch (const std::exception &errore) {
+            ADD_FAILURE() << errore.what();
+        }
+    }
+
+private:
+    TTabellaTest &FTabella;
+};
+
+} // namespace
+
+// ---- Layout ----
+
+TEST_F(FinestraTest, ControlsAreWhereTheDesignPutsThem)
+{
+    struct TControllo {
+        const char *nome;
+        const char *classe;
+        QRect geometria;
+        QString testo;
+        int lunghezzaMassima;
+        bool solaLettura;
+    };
+    const std::vector<TControllo> controlli = {
+        {"lblColoreFondoWindows", "QLabel", {16, 20, 125, 15}, "Colore fondo Windows:", 0, false},
+        {"edtColoreFondoWindows", "QLineEdit", {170, 16, 90, 23}, "102030", 7, true},
+        {"shpColoreFondoWindows", "TRiquadroColore", {270, 17, 30, 21}, "", 0, false},
+        {"lblColoreFondoCorvida", "QLabel", {16, 64, 117, 15}, "Colore fondo Corvida:", 0, false},
+        {"edtColoreFondoCorvida", "QLineEdit", {170, 60, 90, 23}, "00FF80", 7, false},
+        {"shpColoreFondoCorvida", "TRiquadroColore", {270, 61, 30, 21}, "", 0, false},
+        {"btnAssegnaNuovoColoreCorvida", "QPushButton", {312, 59, 152, 25}, "Assegna nuovo colore", 0, false},
+        {"btnAssegnaFondoCorvidaAWindows", "QPushButton", {16, 104, 320, 27},
+         "Assegna fondo Corvida a fondo Windows", 0, false},
+        {"chkAssegnaAutomaticamente", "QCheckBox", {16, 148, 448, 17},
+         "Assegna automaticamente fondo Corvida a fondo Windows", 0, false},
+        {"btnChiudi", "QPushButton", {360, 204, 104, 27}, "Chiudi", 0, false},
+    };
+    Apri();
+    for (const TControllo &atteso : controlli) {
+        SCOPED_TRACE(atteso.nome);
+        const QWidget *controllo = Controllo<QWidget>(atteso.nome);
+        EXPECT_STREQ(controllo->metaObject()->className(), atteso.classe);
+        if (const auto *etichetta = qobject_cast<const QLabel *>(controllo)) {
+            // A label grows to its caption when the font is wider than Segoe UI.
+            EXPECT_EQ(etichetta->pos(), atteso.geometria.topLeft());
+            EXPECT_EQ(etichetta->height(), atteso.geometria.height());
+            EXPECT_GE(etichetta->width(), atteso.geometria.width());
+            EXPECT_GE(etichetta->width(), etichetta->fontMetrics().horizontalAdvance(etichetta->text()));
+            EXPECT_EQ(etichetta->text(), atteso.testo);
+        } else {
+            EXPECT_EQ(controllo->geometry(), atteso.geometria);
+        }
+        if (const auto *pulsante = qobject_cast<const QAbstractButton *>(controllo)) {
+            EXPECT_EQ(pulsante->text(), atteso.testo);
+        }
+        if (const auto *casella = qobject_cast<const QLineEdit *>(controllo)) {
+            EXPECT_EQ(casella->text(), atteso.testo);
+            EXPECT_EQ(casella->maxLength(), atteso.lunghezzaMassima);
+            EXPECT_EQ(casella->isReadOnly(), atteso.solaLettura);
+        }
+    }
+    EXPECT_FALSE(Chk()->isChecked());
+}
+
+TEST_F(FinestraTest, WindowIsAFixedCentredDialogFrameWithOnlyTheCloseBox)
+{
+    Apri();
+    EXPECT_EQ(finestra->windowTitle(), "Velaturo");
+    EXPECT_EQ(finestra->size(), QSize(480, 246));
+    EXPECT_EQ(finestra->minimumSize(), QSize(480, 246));
+    EXPECT_EQ(finestra->maximumSize(), QSize(480, 246));
+
+    const Qt::WindowFlags bandiere = finestra->windowFlags();
+    EXPECT_EQ(finestra->windowType(), Qt::Window);
+    EXPECT_TRUE(bandiere.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint));
+    EXPECT_FALSE(bandiere & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+
+    const QRect schermo = finestra->screen()->availableGeometry();
+    const QRect area = finestra->geometry();
+    EXPECT_NEAR(area.left() - schermo.left(), schermo.right() - area.right(), 1);
+    EXPECT_NEAR(area.top() - schermo.top(), schermo.bottom() - area.bottom(), 1);
+
+    const QString famiglia = QFontDatabase::hasFamily("Segoe UI")
+        ? QStringLiteral("Segoe UI")
+        : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    for (const QWidget *controllo : {static_cast<QWidget *>(finestra.get()), static_cast<QWidget *>(EdtCorvida())}) {
+        EXPECT_EQ(controllo->font().family(), famiglia);
+        EXPECT_EQ(controllo->font().pointSize(), 9);
+    }
+
+    // The background, seen between the controls, is the button face.
+    const QImage immagine = finestra->grab().toImage();
+    EXPECT_EQ(immagine.pixelColor(5, 5), finestra->palette().color(QPalette::Button));
+    EXPECT_EQ(immagine.pixelColor(240, 185), finestra->palette().color(QPalette::Button));
+}
+
+TEST_F(FinestraTest, FocusStartsOnTheDesktopBoxAndTabFollowsTheDesignsOrder)
+{
+    Apri();
+    const std::vector<const char *> ordine = {"edtColoreFondoWindows", "edtColoreFondoCorvida",
+                                              "btnAssegnaNuovoColoreCorvida", "btnAssegnaFondoCorvidaAWindows",
+                                              "chkAssegnaAutomaticamente", "btnChiudi", "edtColoreFondoWindows"};
+    for (const char *nome : ordine) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), nome);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
+}
+
+TEST_F(FinestraTest, ShowsBothColoursAsTextAndOutlinedSwatches)
+{
+    Apri();
+    EXPECT_EQ(EdtWindows()->text(), "102030");
+    EXPECT_EQ(ShpWindows(), QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(EdtCorvida()->text(), "00FF80");
+    EXPECT_EQ(ShpCorvida(), QColor(0x00, 0xFF, 0x80));
+
+    // Filled with the colour inside a one-pixel outline in the window-frame colour.
+    const QColor cornice = ColoreQt(ColorToRGB(static_cast<TColor>(0xFF000006u)));
+    const QImage riquadro = Controllo<TRiquadroColore>("shpColoreFondoCorvida")->grab().toImage();
+    EXPECT_EQ(riquadro.pixelColor(0, 0), cornice);
+    EXPECT_EQ(riquadro.pixelColor(29, 20), cornice);
+    EXPECT_EQ(riquadro.pixelColor(1, 1), QColor(0x00, 0xFF, 0x80));
+    EXPECT_EQ(riquadro.pixelColor(15, 10), QColor(0x00, 0xFF, 0x80));
+}
+
+// ---- Start-up ----
+
+TEST_F(FinestraTest, StartUpWithTheSwitchOnChecksTheBoxAndRunsItsCommand)
+{
+    struct TCaso {
+        const char *desktop;
+        const char *desktopDopo; // an assignment writes lower case
+        QString edtWindows;
+    };
+    for (const TCaso &caso : {TCaso{"#102030", "#00ff80", "00FF80"}, TCaso{"#00FF80", "#00FF80", "00FF80"}}) {
+        SCOPED_TRACE(caso.desktop);
+        Prepara({RigaColore, RigaSwitch}, caso.desktop);
+        Apri();
+        EXPECT_TRUE(Chk()->isChecked());
+        EXPECT_EQ(LeggiPrimaryColor(), caso.desktopDopo);
+        EXPECT_EQ(EdtWindows()->text(), caso.edtWindows);
+        EXPECT_EQ(ShpWindows(), QColor(0x00, 0xFF, 0x80));
+        EXPECT_EQ(PixelRadice(), RGBColore(0x00, 0xFF, 0x80));
+        EXPECT_EQ(tabella.Righe(), (Righe{RigaColore, RigaSwitch}));
+    }
+}
+
+TEST_F(FinestraTest, StartUpFailureShowsTheErrorDialogAndEndsTheEventLoop)
+{
+    const TServerFirebird &server = ServerFirebird();
+    struct TCaso {
+        std::optional<std::string> parametri;
+        QStringList righe;    // the lines shown, or the first ones
+        QString ultimaRiga;   // text that the last line holds
+    };
+    const std::vector<TCaso> casi = {
+        {std::nullopt,
+         {"Impossibile inizializzare Velaturo:", "Parametri mancanti.", "Utilizzo:",
+          "  Velaturo.exe \"Codice_utente 1 DBServer <ip> DBalias <alias> DBuser <utente> DBpassword <pwd>\""},
+         "DBpassword <pwd>"},
+        // The write-back of the switch "1" by a user that may only read.
+        {server.Parametri("12", server.utenteSolaLettura, server.passwordSolaLettura),
+         {"Impossibile inizializzare Velaturo:"},
+         "no permission"},
+    };
+    Prepara({RigaColore, RigaSwitch}, "#102030");
+    for (const TCaso &caso : casi) {
+        SCOPED_TRACE(caso.righe.join('|').toStdString());
+        TErroreVisto visto;
+        TRispostaDialogo<QMessageBox> risposta(AnnotaEChiudi(visto));
+        TFinestraMain avvio(caso.parametri);
+        ASSERT_TRUE(risposta.Visto());
+        EXPECT_FALSE(avvio.AvvioRiuscito());
+        EXPECT_EQ(visto.titolo, "Error");
+        EXPECT_EQ(visto.icona, QMessageBox::Critical);
+        EXPECT_EQ(visto.pulsanti, QMessageBox::Ok);
+        EXPECT_EQ(visto.formato, Qt::PlainText);
+        // Line breaks, not CR characters that a label would show as glyphs.
+        EXPECT_FALSE(visto.testo.contains('\r'));
+        const QStringList righe = visto.testo.split('\n');
+        EXPECT_EQ(righe.mid(0, caso.righe.size()), caso.righe);
+        EXPECT_TRUE(righe.last().contains(caso.ultimaRiga)) << visto.testo.toStdString();
+
+        // As the program's entry does: show the window and run the loop,
+        // which the queued termination request ends at once.
+        avvio.show();
+        EXPECT_EQ(QApplication::exec(), 0);
+    }
+    EXPECT_EQ(LeggiPrimaryColor(), "#102030");
+    EXPECT_EQ(tabella.Righe(), (Righe{RigaColore, RigaSwitch}));
+}
+
+// ---- The Corvida edit box ----
+
+TEST_F(FinestraTest, TypedColourIsPreviewedThenStoredOnLeavingAndFollowedByTheDesktopWhenTheSwitchIsOn)
+{
+    struct TCaso {
+        bool switchAcceso;
+        const char *desktopDopo;
+        QString edtWindowsDopo;
+    };
+    for (const TCaso &caso : {TCaso{false, "#102030", "102030"}, TCaso{true, "#00a0ff", "00A0FF"}}) {
+        SCOPED_TRACE(caso.switchAcceso ? "switch on" : "switch off");
+        Prepara(caso.switchAcceso ? Righe{RigaColore, RigaSwitch} : Righe{RigaColore}, "#102030");
+        Apri();
+        const Righe prima = tabella.Righe();
+
+        Digita("#00a0f");
+        EXPECT_EQ(ShpCorvida(), QColor(0x00, 0xFF, 0x80));
+        QTest::keyClicks(EdtCorvida(), "f");
+        EXPECT_EQ(ShpCorvida(), QColor(0x00, 0xA0, 0xFF)); // a preview only
+        EXPECT_EQ(tabella.Righe(), prima);
+
+        Esci();
+        EXPECT_EQ(EdtCorvida()->text(), "00A0FF");
+        EXPECT_EQ(ShpCorvida(), QColor(0x00, 0xA0, 0xFF));
+        EXPECT_EQ(tabella.Righe().front(), (TRiga{1, Colore, "00A0FF", 12}));
+        EXPECT_EQ(LeggiPrimaryColor(), caso.desktopDopo);
+        EXPECT_EQ(EdtWindows()->text(), caso.edtWindowsDopo);
+        if (caso.switchAcceso) {
+            EXPECT_EQ(ShpWindows(), QColor(0x00, 0xA0, 0xFF));
+            EXPECT_EQ(PixelRadice(), RGBColore(0x00, 0xA0, 0xFF));
+        }
+    }
+}
+
+TEST_F(FinestraTest, LeavingTextThatIsNotAColourPutsTheHeldColourBackAndStoresNothing)
+{
+    // "#00a0ff" and a backspace: the swatch previewed 00A0FF before the text
+    // stopped being a colour.
+    for (const QString &testo : {QStringLiteral("12345"), QStringLiteral("#00a0ff\b")}) {
+        SCOPED_TRACE(testo.toStdString());
+        Prepara({RigaColore}, "#102030");
+        Apri();
+        Digita(testo);
+        Esci();
+        EXPECT_EQ(EdtCorvida()->text(), "00FF80");
+        EXPECT_EQ(ShpCorvida(), QColor(0x00, 0xFF, 0x80));
+        EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
+    }
+}
+
+TEST_F(FinestraTest, TheCurrentColourTypedDifferentlyStoresNothingAndKeepsTheText)
+{
+    Apri();
+    Digita("#00ff80");
+    Esci();
+    EXPECT_EQ(EdtCorvida()->text(), "#00ff80");
+    EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
+}
+
+TEST_F(FinestraTest, TypedColourIsStoredBeforeChiudiClosesTheWindow)
+{
+    Apri();
+    Digita("#00a0ff");
+    Clicca("btnChiudi");
+    EXPECT_FALSE(finestra->isVisible());
+    EXPECT_EQ(tabella.Righe(), (Righe{{1, Colore, "00A0FF", 12}}));
+}
+
+// ---- Buttons and the check box ----
+
+TEST_F(FinestraTest, ColourDialogStoresWhatIsConfirmedEvenTheSameColourAndNothingWhenCancelled)
+{
+    // The switch is on and the desktop already has the colour, written in
+    // upper case, so that an assignment shows.
+    struct TCaso {
+        const char *nome;
+        std::optional<QColor> scelta;
+        QDialogButtonBox::StandardButton pulsante;
+        std::string rigaDopo;
+        QString edtDopo;
+        const char *desktopDopo;
+    };
+    const std::vector<TCaso> casi = {
+        {"new colour", QColor(0x00, 0xA0, 0xFF), QDialogButtonBox::Ok, "00A0FF", "00A0FF", "#00a0ff"},
+        {"same colour", std::nullopt, QDialogButtonBox::Ok, "00FF80", "00FF80", "#00ff80"},
+        {"cancelled", QColor(0x00, 0xA0, 0xFF), QDialogButtonBox::Cancel, "#00ff80", "00FF80", "#00FF80"},
+    };
+    for (const TCaso &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Prepara({RigaColore, RigaSwitch}, "#00FF80");
+        Apri();
+        QColor preimpostato;
+        bool nativo = true;
+        TRispostaDialogo<QColorDialog> risposta([&](QColorDialog &dialogo) {
+            preimpostato = dialogo.currentColor();
+            nativo = !dialogo.testOption(QColorDialog::DontUseNativeDialog);
+            if (caso.scelta)
+                dialogo.setCurrentColor(*caso.scelta);
+            return dialogo.findChild<QDialogButtonBox *>()->button(caso.pulsante);
+        });
+        Clicca("btnAssegnaNuovoColoreCorvida");
+        ASSERT_TRUE(risposta.Visto());
+        EXPECT_EQ(preimpostato, QColor(0x00, 0xFF, 0x80));
+        EXPECT_FALSE(nativo);
+        EXPECT_EQ(tabella.Righe(), (Righe{{1, Colore, caso.rigaDopo, 12}, RigaSwitch}));
+        EXPECT_EQ(EdtCorvida()->text(), caso.edtDopo);
+        EXPECT_EQ(LeggiPrimaryColor(), caso.desktopDopo);
+    }
+}
+
+TEST_F(FinestraTest, AssignButtonAssignsTheCorvidaColourEvenWhenTheDesktopHasIt)
+{
+    for (const char *desktop : {"#102030", "#00FF80"}) {
+        SCOPED_TRACE(desktop);
+        Prepara({RigaColore}, desktop);
+        Apri();
+        Clicca("btnAssegnaFondoCorvidaAWindows");
+        EXPECT_EQ(LeggiPrimaryColor(), "#00ff80");
+        EXPECT_EQ(PixelRadice(), RGBColore(0x00, 0xFF, 0x80));
+        EXPECT_EQ(EdtWindows()->text(), "00FF80");
+        EXPECT_EQ(ShpWindows(), QColor(0x00, 0xFF, 0x80));
+        EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
+    }
+}
+
+TEST_F(FinestraTest, CheckBoxStoresTheSwitchAndAssignsOnlyWhenSwitchedOnWithDifferentColours)
+{
+    struct TCaso {
+        const char *nome;
+        Righe righe;
+        const char *desktop;
+        bool acceso;
+        const char *desktopDopo;
+        QString edtWindowsDopo;
+    };
+    const std::vector<TCaso> casi = {
+        {"unchecking", {RigaColore, RigaSwitch}, "#00FF80", false, "#00FF80", "00FF80"},
+        {"checking, equal colours", {RigaColore}, "#00FF80", true, "#00FF80", "00FF80"},
+        {"checking, different colours", {RigaColore}, "#102030", true, "#00ff80", "00FF80"},
+    };
+    for (const TCaso &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Prepara(caso.righe, caso.desktop);
+        Apri();
+        CliccaCasella();
+        EXPECT_EQ(Chk()->isChecked(), caso.acceso);
+        EXPECT_EQ(tabella.Righe(), (Righe{RigaColore, {2, Switch, caso.acceso ? "1" : "0", 12}}));
+        EXPECT_EQ(LeggiPrimaryColor(), caso.desktopDopo);
+        EXPECT_EQ(EdtWindows()->text(), caso.edtWindowsDopo);
+        EXPECT_EQ(EdtCorvida()->text(), "00FF80");
+    }
+}
+
+// ---- Failures in commands ----
+
+TEST_F(FinestraTest, FailedStoreIsReportedAndTheWindowStaysOpenWithTheStateReached)
+{
+    const TServerFirebird &server = ServerFirebird();
+
+    // A new colour refused by the table: shown, not stored, not assigned
+    // although the switch is on.
+    Prepara({RigaColore, RigaSwitch}, "#00FF80");
+    Apri();
+    {
+        const TVincoloTesto vincolo(tabella, "ABCDEF");
+        TErroreVisto visto;
+        TRispostaDialogo<QMessageBox> risposta(AnnotaEChiudi(visto));
+        Digita("abcdef");
+        Esci();
+        ASSERT_TRUE(risposta.Visto());
+        EXPECT_EQ(visto.titolo, "Velaturo");
+        EXPECT_EQ(visto.icona, QMessageBox::Critical);
+        EXPECT_TRUE(visto.testo.contains("TABX_TESTO_RIFIUTATO")) << visto.testo.toStdString();
+    }
+    EXPECT_TRUE(finestra->isVisible());
+    EXPECT_EQ(EdtCorvida()->text(), "ABCDEF");
+    EXPECT_EQ(ShpCorvida(), QColor(0xAB, 0xCD, 0xEF));
+    EXPECT_EQ(tabella.Righe(), (Righe{RigaColore, RigaSwitch}));
+    EXPECT_EQ(LeggiPrimaryColor(), "#00FF80");
+
+    // The switch checked by a user that may only read: the box stays checked,
+    // the desktop is not assigned.
+    Prepara({RigaColore}, "#102030");
+    Apri(server.Parametri("12", server.utenteSolaLettura, server.passwordSolaLettura));
+    {
+        TErroreVisto visto;
+        TRispostaDialogo<QMessageBox> risposta(AnnotaEChiudi(visto));
+        CliccaCasella();
+        ASSERT_TRUE(risposta.Visto());
+        EXPECT_TRUE(visto.testo.contains("no permission")) << visto.testo.toStdString();
+    }
+    EXPECT_TRUE(finestra->isVisible());
+    EXPECT_TRUE(Chk()->isChecked());
+    EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
+    EXPECT_EQ(LeggiPrimaryColor(), "#102030");
+    EXPECT_EQ(EdtWindows()->text(), "102030");
+}
