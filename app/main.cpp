@@ -16,7 +16,6 @@ int main(int argc, char **argv)
 
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velaturo"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Velaturo"));
 
     TFinestraMain finestra(argomenti.Parametri);
     finestra.show();

@@ -4,6 +4,8 @@
 
 #include <QAtomicInteger>
 
+#include <csignal>
+
 namespace {
 
 QString NuovoNomeConnessione()
@@ -11,6 +13,35 @@ QString NuovoNomeConnessione()
     static QAtomicInteger<int> contatore;
     return QStringLiteral("velaturo-%1").arg(++contatore);
 }
+
+// The Firebird client puts its own SIGINT and SIGTERM handlers in place on
+// its first connection, and those do not end the process: a program that
+// connected could no longer be stopped by Ctrl+C or kill. Keep the handlers
+// the process had.
+class TGestoriSegnaliConservati
+{
+public:
+    TGestoriSegnaliConservati() : FInt(Leggi(SIGINT)), FTerm(Leggi(SIGTERM)) {}
+    ~TGestoriSegnaliConservati()
+    {
+        std::signal(SIGINT, FInt);
+        std::signal(SIGTERM, FTerm);
+    }
+    TGestoriSegnaliConservati(const TGestoriSegnaliConservati &) = delete;
+    TGestoriSegnaliConservati &operator=(const TGestoriSegnaliConservati &) = delete;
+
+private:
+    using TGestore = void (*)(int);
+    static TGestore Leggi(int segnale)
+    {
+        const TGestore gestore = std::signal(segnale, SIG_DFL);
+        std::signal(segnale, gestore);
+        return gestore;
+    }
+
+    TGestore FInt;
+    TGestore FTerm;
+};
 
 } // namespace
 
@@ -40,6 +71,7 @@ void TDatabase::ImpostaCredenziali(const QString &utente, const QString &passwor
 
 void TDatabase::Apri()
 {
+    const TGestoriSegnaliConservati segnali;
     if (!FConnessione.open())
         throw TErroreDatabase(FConnessione.lastError());
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <stdexcept>
 
@@ -138,6 +139,19 @@ TEST(ImpostazioniSenzaTabellaTest, ReadAndWriteFailWithTheServersMessage)
         } catch (const std::runtime_error &errore) {
             EXPECT_NE(std::string(errore.what()).find("TABX"), std::string::npos) << errore.what();
         }
+    }
+}
+
+TEST(ConnettiDatabaseTest, TheProcessKeepsItsSignalHandlers)
+{
+    // Otherwise the program can no longer be stopped with Ctrl+C or kill.
+    TDatabase database;
+    ConnettiDatabase(database, Parametri(ServerFirebird().utente, ServerFirebird().password));
+    LeggiImpostazione(database, "Colore", 1);
+    for (const int segnale : {SIGINT, SIGTERM}) {
+        struct sigaction attuale {};
+        sigaction(segnale, nullptr, &attuale);
+        EXPECT_EQ(attuale.sa_handler, SIG_DFL) << segnale;
     }
 }
 
