@@ -1,0 +1,163 @@
+#include "colours/chiave_registro_windows.h"
+
+#include "common/testo.h"
+
+#include <cwchar>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+std::string NomeRadice(HKEY radice)
+{
+    if (radice == HKEY_CURRENT_USER)
+        return "HKEY_CURRENT_USER";
+    if (radice == HKEY_LOCAL_MACHINE)
+        return "HKEY_LOCAL_MACHINE";
+    if (radice == HKEY_USERS)
+        return "HKEY_USERS";
+    if (radice == HKEY_CLASSES_ROOT)
+        return "HKEY_CLASSES_ROOT";
+    return "HKEY";
+}
+
+struct TLiberaLocale
+{
+    void operator()(wchar_t *testo) const { LocalFree(testo); }
+};
+
+} // namespace
+
+std::string Utf16InUtf8(std::wstring_view testo)
+{
+    if (testo.empty())
+        return {};
+    const int lunghezza = static_cast<int>(testo.size());
+    const int necessari = WideCharToMultiByte(CP_UTF8, 0, testo.data(), lunghezza, nullptr, 0,
+                                              nullptr, nullptr);
+    std::string risultato(static_cast<std::size_t>(necessari), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, testo.data(), lunghezza, risultato.data(), necessari, nullptr,
+                        nullptr);
+    return risultato;
+}
+
+std::wstring Utf8InUtf16(std::string_view testo)
+{
+    if (testo.empty())
+        return {};
+    const int lunghezza = static_cast<int>(testo.size());
+    const int necessari = MultiByteToWideChar(CP_UTF8, 0, testo.data(), lunghezza, nullptr, 0);
+    std::wstring risultato(static_cast<std::size_t>(necessari), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, testo.data(), lunghezza, risultato.data(), necessari);
+    return risultato;
+}
+
+std::string MessaggioErroreWin32(DWORD codice)
+{
+    wchar_t *testo = nullptr;
+    const DWORD lunghezza = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, codice, 0, reinterpret_cast<wchar_t *>(&testo), 0, nullptr);
+    const std::unique_ptr<wchar_t, TLiberaLocale> liberaTesto(testo);
+    if (lunghezza == 0)
+        return "errore di sistema " + std::to_string(codice);
+    return TogliSpazi(Utf16InUtf8(std::wstring_view(testo, lunghezza)));
+}
+
+TChiaveRegistro::TChiaveRegistro(HKEY handle, std::string descrizione)
+    : FHandle(handle)
+    , FDescrizione(std::move(descrizione))
+{
+}
+
+std::optional<TChiaveRegistro> TChiaveRegistro::Apri(HKEY radice, const std::wstring &percorso,
+                                                     REGSAM accesso)
+{
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(radice, percorso.c_str(), 0, accesso, &handle) != ERROR_SUCCESS)
+        return std::nullopt;
+    return TChiaveRegistro(handle, NomeRadice(radice) + '\\' + Utf16InUtf8(percorso));
+}
+
+std::optional<TChiaveRegistro> TChiaveRegistro::ApriOCrea(HKEY radice,
+                                                          const std::wstring &percorso,
+                                                          REGSAM accesso)
+{
+    HKEY handle = nullptr;
+    if (RegCreateKeyExW(radice, percorso.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, accesso,
+                        nullptr, &handle, nullptr)
+        != ERROR_SUCCESS)
+        return std::nullopt;
+    return TChiaveRegistro(handle, NomeRadice(radice) + '\\' + Utf16InUtf8(percorso));
+}
+
+TChiaveRegistro::TChiaveRegistro(TChiaveRegistro &&altra) noexcept
+    : FHandle(std::exchange(altra.FHandle, nullptr))
+    , FDescrizione(std::move(altra.FDescrizione))
+{
+}
+
+TChiaveRegistro &TChiaveRegistro::operator=(TChiaveRegistro &&altra) noexcept
+{
+    if (this != &altra) {
+        if (FHandle)
+            RegCloseKey(FHandle);
+        FHandle = std::exchange(altra.FHandle, nullptr);
+        FDescrizione = std::move(altra.FDescrizione);
+    }
+    return *this;
+}
+
+TChiaveRegistro::~TChiaveRegistro()
+{
+    if (FHandle)
+        RegCloseKey(FHandle);
+}
+
+bool TChiaveRegistro::EsisteValore(const std::wstring &nome) const
+{
+    return RegQueryValueExW(FHandle, nome.c_str(), nullptr, nullptr, nullptr, nullptr)
+        != ERROR_FILE_NOT_FOUND;
+}
+
+std::wstring TChiaveRegistro::LeggiTesto(const std::wstring &nome) const
+{
+    // The type filter makes the registry itself refuse any other type.
+    const DWORD tipi = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
+    DWORD dimensione = 0;
+    LSTATUS esito = RegGetValueW(FHandle, nullptr, nome.c_str(), tipi, nullptr, nullptr,
+                                 &dimensione);
+    std::wstring testo;
+    while (esito == ERROR_SUCCESS) {
+        // One more character leaves room for a NUL the stored text may lack.
+        testo.resize(dimensione / sizeof(wchar_t) + 1);
+        dimensione = static_cast<DWORD>(testo.size() * sizeof(wchar_t));
+        esito = RegGetValueW(FHandle, nullptr, nome.c_str(), tipi, nullptr, testo.data(),
+                             &dimensione);
+        if (esito == ERROR_SUCCESS) {
+            testo.resize(wcsnlen(testo.data(), dimensione / sizeof(wchar_t)));
+            return testo;
+        }
+        // The value grew since its size was asked: try again with the new size.
+        if (esito == ERROR_MORE_DATA)
+            esito = ERROR_SUCCESS;
+    }
+    Fallisci("leggere il valore «" + Utf16InUtf8(nome) + "» di", esito);
+}
+
+void TChiaveRegistro::ScriviTesto(const std::wstring &nome, const std::wstring &testo)
+{
+    // The size counts the terminating NUL.
+    const auto dimensione = static_cast<DWORD>((testo.size() + 1) * sizeof(wchar_t));
+    const LSTATUS esito = RegSetValueExW(FHandle, nome.c_str(), 0, REG_SZ,
+                                         reinterpret_cast<const BYTE *>(testo.c_str()), dimensione);
+    if (esito != ERROR_SUCCESS)
+        Fallisci("scrivere il valore «" + Utf16InUtf8(nome) + "» in", esito);
+}
+
+void TChiaveRegistro::Fallisci(const std::string &azione, LSTATUS codice) const
+{
+    throw std::runtime_error("Impossibile " + azione + ' ' + FDescrizione + ": "
+                             + MessaggioErroreWin32(static_cast<DWORD>(codice)));
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Conversions between the system's UTF-16 text and the program's UTF-8.
+std::string Utf16InUtf8(std::wstring_view testo);
+std::wstring Utf8InUtf16(std::string_view testo);
+
+// The system's own wording of a Win32 error code, in UTF-8, without the
+// trailing line break.
+std::string MessaggioErroreWin32(DWORD codice);
+
+// An open registry key, closed when the object goes away. Failures to read or
+// write a value throw std::runtime_error with the system's message.
+class TChiaveRegistro
+{
+public:
+    // Opens an existing key; nothing when it does not exist or the registry
+    // refuses the access.
+    static std::optional<TChiaveRegistro> Apri(HKEY radice, const std::wstring &percorso,
+                                               REGSAM accesso);
+
+    // Opens a key, creating it and any missing parent first; nothing when
+    // the registry refuses.
+    static std::optional<TChiaveRegistro> ApriOCrea(HKEY radice, const std::wstring &percorso,
+                                                    REGSAM accesso);
+
+    TChiaveRegistro(const TChiaveRegistro &) = delete;
+    TChiaveRegistro &operator=(const TChiaveRegistro &) = delete;
+    TChiaveRegistro(TChiaveRegistro &&altra) noexcept;
+    TChiaveRegistro &operator=(TChiaveRegistro &&altra) noexcept;
+    ~TChiaveRegistro();
+
+    bool EsisteValore(const std::wstring &nome) const;
+
+    // Reads a REG_SZ or REG_EXPAND_SZ value as stored (no expansion); any
+    // other type throws. Text stored without its terminating NUL is read
+    // whole, and the text ends at the first NUL.
+    std::wstring LeggiTesto(const std::wstring &nome) const;
+
+    // Writes a REG_SZ value.
+    void ScriviTesto(const std::wstring &nome, const std::wstring &testo);
+
+private:
+    TChiaveRegistro(HKEY handle, std::string descrizione);
+
+    // Throws "Impossibile <azione> <key path>: <system message>".
+    [[noreturn]] void Fallisci(const std::string &azione, LSTATUS codice) const;
+
+    HKEY FHandle;
+    std::string FDescrizione; // the key's full path, for messages
+};
