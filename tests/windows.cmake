@@ -1,0 +1,44 @@
+# Windows tests, run under Wine when cross building (see
+# scripts/windows-tests). An installed GoogleTest is used when there is one;
+# otherwise it is built from sources, by default Debian's.
+find_package(GTest QUIET)
+if(NOT GTest_FOUND)
+    set(VELATURO_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources")
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    # Only matters to MSVC: the same C runtime as the rest of the program.
+    set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+    add_subdirectory(${VELATURO_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest
+                     EXCLUDE_FROM_ALL)
+endif()
+
+# The tests are listed by running each program (under the emulator when cross
+# building) when CTest starts, not at build time, so that building needs no
+# Wine prefix.
+set(VELATURO_DISCOVERY DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+
+add_executable(plain_tests
+    ${VELATURO_PLAIN_TEST_SOURCES}
+    ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
+)
+target_link_libraries(plain_tests PRIVATE velaturo_colours GTest::gtest)
+gtest_discover_tests(plain_tests ${VELATURO_DISCOVERY})
+
+# The desktop background backend on the real registry and system colours.
+# Those are shared by every process of the session, so these tests take a
+# lock and never run side by side.
+add_executable(sfondo_desktop_windows_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/windows/sfondo_desktop_windows_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
+)
+target_compile_definitions(sfondo_desktop_windows_tests PRIVATE
+    UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+target_link_libraries(sfondo_desktop_windows_tests PRIVATE
+    velaturo_colours GTest::gtest advapi32 user32 ntdll)
+gtest_discover_tests(sfondo_desktop_windows_tests ${VELATURO_DISCOVERY}
+    PROPERTIES RESOURCE_LOCK velaturo_colori_desktop)
+
+# Used by scripts/windows-tests to start Wine's desktop process before the
+# tests and keep it up while they run.
+add_executable(tieni_desktop ${CMAKE_CURRENT_SOURCE_DIR}/windows/tieni_desktop.cpp)
+target_link_libraries(tieni_desktop PRIVATE user32)
