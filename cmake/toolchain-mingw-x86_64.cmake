@@ -1,21 +1,7 @@
-# Cross build for 64-bit Windows with MinGW-w64 from a Debian host.
-# The -posix compilers are needed: the win32 thread variant has no
-# std::mutex, which GoogleTest uses. Everything is linked statically so the
-# programs run under Wine (the emulator for tests) without extra DLLs.
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross build for 64-bit Windows with MinGW-w64 from a Debian host; the
+# tests run under Wine.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
 set(VELATURO_MINGW_TRIPLE x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${VELATURO_MINGW_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${VELATURO_MINGW_TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER ${VELATURO_MINGW_TRIPLE}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${VELATURO_MINGW_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
 
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)

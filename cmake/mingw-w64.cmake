@@ -1,0 +1,18 @@
+# Shared part of the MinGW-w64 toolchain files: they set
+# VELATURO_MINGW_TRIPLE and CMAKE_SYSTEM_PROCESSOR, then include this.
+# The -posix compilers are needed: the win32 thread variant has no
+# std::mutex, which GoogleTest uses. Everything is linked statically so the
+# programs run under Wine without extra DLLs.
+set(CMAKE_SYSTEM_NAME Windows)
+
+set(CMAKE_C_COMPILER ${VELATURO_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${VELATURO_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${VELATURO_MINGW_TRIPLE}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${VELATURO_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
