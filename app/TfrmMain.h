@@ -40,7 +40,6 @@ public:
     TColor ColoreCorvida() const { return FColoreCorvida; }
     bool AssegnazioneAutomatica() const { return FAssegnaAutomaticamente; }
     std::int32_t Utente() const { return FUtente; }
-    const TListaParametri &Parametri() const { return FParams; }
 
 private:
     void LeggiParametri(const std::optional<std::string_view> &primoArgomento);

@@ -3,6 +3,7 @@
 #include "colours/sfondo_gsettings.h"
 #include "colours/sfondo_x11.h"
 #include "colours/testo_colore.h"
+#include "common/testo.h"
 
 #include <array>
 
@@ -11,12 +12,7 @@ namespace {
 // The desktop keeps the colour as "#rrggbb".
 std::string TestoGSettings(TColor rgb)
 {
-    std::string testo = "#" + ColorToHex(rgb);
-    for (char &c : testo) {
-        if (c >= 'A' && c <= 'F')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return testo;
+    return "#" + MinuscoloAscii(ColorToHex(rgb));
 }
 
 // The usual system colour scheme, RRGGBB, by system colour index. Index 1,

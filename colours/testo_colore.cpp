@@ -5,21 +5,6 @@
 
 #include <cstdio>
 
-namespace {
-
-int CifraEsadecimale(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
-
 std::string ColorToHex(TColor colore)
 {
     const TColor rgb = ColorToRGB(colore);
@@ -38,8 +23,8 @@ std::optional<TColor> HexToColor(std::string_view testo)
 
     int componenti[3];
     for (int i = 0; i < 3; ++i) {
-        const int alta = CifraEsadecimale(cifre[2 * i]);
-        const int bassa = CifraEsadecimale(cifre[2 * i + 1]);
+        const int alta = ValoreCifraEsadecimale(cifre[2 * i]);
+        const int bassa = ValoreCifraEsadecimale(cifre[2 * i + 1]);
         if (alta < 0 || bassa < 0)
             return std::nullopt;
         componenti[i] = alta * 16 + bassa;

@@ -10,18 +10,6 @@ bool ECarattereDaTogliere(char c)
     return static_cast<unsigned char>(c) <= 32;
 }
 
-int ValoreCifra(char c, int base)
-{
-    int valore = -1;
-    if (c >= '0' && c <= '9')
-        valore = c - '0';
-    else if (c >= 'a' && c <= 'f')
-        valore = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-        valore = c - 'A' + 10;
-    return valore < base ? valore : -1;
-}
-
 } // namespace
 
 std::vector<std::string> DividiSuSpazi(std::string_view testo)
@@ -110,8 +98,8 @@ std::int32_t LeggiIntero(std::string_view testo)
         : static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) + (negativo ? 1 : 0);
     std::uint64_t valore = 0;
     for (; pos < testo.size(); ++pos) {
-        const int cifra = ValoreCifra(testo[pos], base);
-        if (cifra < 0)
+        const int cifra = ValoreCifraEsadecimale(testo[pos]);
+        if (cifra < 0 || cifra >= base)
             return 0;
         valore = valore * base + static_cast<std::uint64_t>(cifra);
         if (valore > limite)
@@ -120,6 +108,17 @@ std::int32_t LeggiIntero(std::string_view testo)
 
     const auto bit = static_cast<std::uint32_t>(valore);
     return static_cast<std::int32_t>(negativo ? 0u - bit : bit);
+}
+
+int ValoreCifraEsadecimale(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }
 
 std::string MinuscoloAscii(std::string_view testo)

@@ -21,5 +21,8 @@ std::string TogliSpazi(std::string_view testo);
 // or a value outside the 32-bit range, gives 0.
 std::int32_t LeggiIntero(std::string_view testo);
 
+// The value of a hex digit (0-9, A-F, a-f), or -1 for any other character.
+int ValoreCifraEsadecimale(char c);
+
 // Lower-cases the ASCII letters A to Z only.
 std::string MinuscoloAscii(std::string_view testo);

@@ -22,6 +22,13 @@ bool PerUtente(std::int32_t utente)
     return utente > 0;
 }
 
+// The user code is a parameter only when it selects a user's own rows.
+void LegaUtente(TQuery &query, std::int32_t utente)
+{
+    if (PerUtente(utente))
+        query.LegaIntero(QStringLiteral("UTENTE"), utente);
+}
+
 QString CondizioneUtente(std::int32_t utente)
 {
     return PerUtente(utente) ? QStringLiteral("AND (UTENTE = :UTENTE)")
@@ -34,8 +41,7 @@ void ImpostaSelezione(TQuery &query, const std::string &nome, std::int32_t utent
                       QStringLiteral("WHERE (NOME = :NOME)"),
                       CondizioneUtente(utente)});
     query.LegaTesto(QStringLiteral("NOME"), Q(nome));
-    if (PerUtente(utente))
-        query.LegaIntero(QStringLiteral("UTENTE"), utente);
+    LegaUtente(query, utente);
 }
 
 int NuovoCodice(TQuery &query)
@@ -57,8 +63,7 @@ void ImpostaInserimento(TQuery &query, int codice, const std::string &nome, std:
     query.LegaIntero(QStringLiteral("CODICE"), codice);
     query.LegaTesto(QStringLiteral("NOME"), Q(nome));
     query.LegaTesto(QStringLiteral("TESTO"), Q(valore));
-    if (PerUtente(utente))
-        query.LegaIntero(QStringLiteral("UTENTE"), utente);
+    LegaUtente(query, utente);
 }
 
 void ImpostaAggiornamento(TQuery &query, const std::string &nome, std::int32_t utente,
@@ -69,8 +74,7 @@ void ImpostaAggiornamento(TQuery &query, const std::string &nome, std::int32_t u
                       CondizioneUtente(utente)});
     query.LegaTesto(QStringLiteral("TESTO"), Q(valore));
     query.LegaTesto(QStringLiteral("NOME"), Q(nome));
-    if (PerUtente(utente))
-        query.LegaIntero(QStringLiteral("UTENTE"), utente);
+    LegaUtente(query, utente);
 }
 
 } // namespace

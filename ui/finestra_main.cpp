@@ -1,7 +1,7 @@
 #include "ui/finestra_main.h"
 
-#include "colours/sfondo_desktop.h"
 #include "colours/testo_colore.h"
+#include "ui/colore_qt.h"
 #include "ui/rapporto_errori.h"
 #include "ui_frmMain.h"
 
@@ -14,16 +14,6 @@
 #include <QStyle>
 
 namespace {
-
-QColor ColoreQt(TColor rgb)
-{
-    return QColor(Rosso(rgb), Verde(rgb), Blu(rgb));
-}
-
-TColor ColoreDa(const QColor &colore)
-{
-    return RGBColore(colore.red(), colore.green(), colore.blue());
-}
 
 // Segoe UI 9 pt where it is installed, else the system's sans at 9 pt.
 QFont CarattereFinestra()
@@ -120,13 +110,13 @@ void TFinestraMain::FormCreate(const std::optional<std::string> &parametri)
 void TFinestraMain::MostraColoreWindows(TColor colore)
 {
     FUi->edtColoreFondoWindows->setText(QString::fromStdString(ColorToHex(colore)));
-    FUi->shpColoreFondoWindows->ImpostaRiempimento(ColoreQt(ColorToRGB(colore)));
+    FUi->shpColoreFondoWindows->ImpostaRiempimento(ColoreQt(colore));
 }
 
 void TFinestraMain::MostraColoreCorvida(TColor colore)
 {
     FUi->edtColoreFondoCorvida->setText(QString::fromStdString(ColorToHex(colore)));
-    FUi->shpColoreFondoCorvida->ImpostaRiempimento(ColoreQt(ColorToRGB(colore)));
+    FUi->shpColoreFondoCorvida->ImpostaRiempimento(ColoreQt(colore));
 }
 
 void TFinestraMain::MostraAssegnazioneAutomatica(bool attiva)
@@ -167,7 +157,7 @@ void TFinestraMain::edtColoreFondoCorvidaExit()
 void TFinestraMain::btnAssegnaNuovoColoreCorvidaClick()
 {
     EseguiComando(this, [this] {
-        QColorDialog ColorDialogCorvida(ColoreQt(ColorToRGB(FfrmMain.ColoreCorvida())), this);
+        QColorDialog ColorDialogCorvida(ColoreQt(FfrmMain.ColoreCorvida()), this);
         ColorDialogCorvida.setObjectName(QStringLiteral("ColorDialogCorvida"));
         ColorDialogCorvida.setOption(QColorDialog::DontUseNativeDialog);
         if (ColorDialogCorvida.exec() == QDialog::Accepted)

@@ -23,7 +23,6 @@ public:
     ~TFinestraMain() override;
 
     bool AvvioRiuscito() const { return FAvvioRiuscito; }
-    const TfrmMain &Stato() const { return FfrmMain; }
 
     void MostraColoreWindows(TColor colore) override;
     void MostraColoreCorvida(TColor colore) override;
