@@ -1,4 +1,4 @@
-#include "app/argomenti.h"
+#include "app/riga_di_comando.h"
 #include "app/sincronizza.h"
 #include "ui/finestra_main.h"
 
@@ -8,11 +8,11 @@ int main(int argc, char **argv)
 {
     // Take the parameter text before QApplication strips its own options
     // from argv, then hide the password from the process list.
-    const TArgomenti argomenti = LeggiArgomenti(argc, argv);
-    NascondiPassword(argc, argv);
+    TRigaDiComando riga(argc, argv);
+    const TArgomenti argomenti = LeggiArgomentiDelProcesso(riga);
 
     if (argomenti.Silenzioso)
-        return Sincronizza(argc, argv, argomenti.Parametri);
+        return Sincronizza(riga.Argc(), riga.Argv(), argomenti.Parametri);
 
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velaturo"));

@@ -1,11 +1,12 @@
 #include "app/sincronizza.h"
 
 #include "app/TfrmMain.h"
+#include "app/rapporto_silenzioso.h"
 
 #include <QCoreApplication>
 
 #include <exception>
-#include <iostream>
+#include <string>
 
 namespace {
 
@@ -29,7 +30,7 @@ int Sincronizza(int argc, char **argv, const std::optional<std::string> &paramet
         TfrmMain frmMain(vista);
         frmMain.FormCreate(parametri);
     } catch (const std::exception &errore) {
-        std::cerr << TestoAvvioFallito << errore.what() << std::endl;
+        SegnalaFallimentoSilenzioso(std::string(TestoAvvioFallito) + errore.what());
         return 1;
     }
     return 0;

@@ -16,7 +16,7 @@ set_tests_properties(xvfb_start PROPERTIES FIXTURES_SETUP "Xvfb;Servizi")
 set_tests_properties(xvfb_stop PROPERTIES FIXTURES_CLEANUP "Xvfb;Servizi")
 
 # Conversions and parsing: no services.
-add_executable(plain_tests ${VELATURO_PLAIN_TEST_SOURCES} parametri_test.cpp)
+add_executable(plain_tests ${VELATURO_PLAIN_TEST_SOURCES})
 target_link_libraries(plain_tests PRIVATE velaturo_app GTest::gtest_main)
 gtest_discover_tests(plain_tests)
 

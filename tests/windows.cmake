@@ -21,7 +21,7 @@ add_executable(plain_tests
     ${VELATURO_PLAIN_TEST_SOURCES}
     ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
 )
-target_link_libraries(plain_tests PRIVATE velaturo_colours GTest::gtest)
+target_link_libraries(plain_tests PRIVATE velaturo_colours velaturo_avvio GTest::gtest)
 gtest_discover_tests(plain_tests ${VELATURO_DISCOVERY})
 
 # The desktop background backend on the real registry and system colours.
@@ -42,3 +42,19 @@ gtest_discover_tests(sfondo_desktop_windows_tests ${VELATURO_DISCOVERY}
 # tests and keep it up while they run.
 add_executable(tieni_desktop ${CMAKE_CURRENT_SOURCE_DIR}/windows/tieni_desktop.cpp)
 target_link_libraries(tieni_desktop PRIVATE user32)
+
+# The program's start as a process: velaturo_prova.exe runs the entry's
+# command line and silent-mode report code, as a GUI-subsystem program like
+# the real one. The tests share the user's log file, so they take a lock.
+add_executable(velaturo_prova WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/windows/velaturo_prova.cpp)
+target_link_libraries(velaturo_prova PRIVATE velaturo_avvio)
+add_executable(avvio_windows_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/windows/avvio_windows_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
+)
+target_compile_definitions(avvio_windows_tests PRIVATE
+    UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+target_link_libraries(avvio_windows_tests PRIVATE GTest::gtest ntdll shell32 ole32)
+add_dependencies(avvio_windows_tests velaturo_prova)
+gtest_discover_tests(avvio_windows_tests ${VELATURO_DISCOVERY}
+    PROPERTIES RESOURCE_LOCK velaturo_registro_log)

@@ -1,0 +1,8 @@
+#include "app/rapporto_silenzioso.h"
+
+#include <iostream>
+
+void SegnalaFallimentoSilenzioso(std::string_view testo)
+{
+    std::cerr << testo << std::endl;
+}

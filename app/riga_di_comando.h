@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/argomenti.h"
+
+#include <memory>
+
+// The process's arguments as UTF-8 text, read the platform's way: on Windows
+// from the wide command line (main's argv there is in the ANSI code page,
+// which loses every character the code page lacks), elsewhere main's own
+// argv. One file per platform implements it.
+class TRigaDiComando
+{
+public:
+    TRigaDiComando(int argc, char **argv);
+    ~TRigaDiComando();
+    TRigaDiComando(const TRigaDiComando &) = delete;
+    TRigaDiComando &operator=(const TRigaDiComando &) = delete;
+
+    int Argc() const;
+    // The arguments, writable in place, followed by a null pointer.
+    char **Argv();
+
+    // Makes the command line that other processes read (the process list)
+    // show what has been overwritten in Argv() since it was read. Where
+    // Argv() is that command line itself (Linux) there is nothing to do.
+    void RendiVisibiliLeModifiche();
+
+private:
+    struct TDati;
+    std::unique_ptr<TDati> FDati;
+};
+
+// What the entry does first: reads the process's arguments, then hides the
+// password wherever the process list shows them.
+TArgomenti LeggiArgomentiDelProcesso(TRigaDiComando &riga);
