@@ -1,4 +1,5 @@
 #include "app/argomenti.h"
+#include "app/segnali.h"
 #include "app/sincronizza.h"
 #include "ui/finestra_main.h"
 
@@ -6,13 +7,15 @@
 
 int main(int argc, char **argv)
 {
+    TerminaAiSegnali();
+
     // Take the parameter text before QApplication strips its own options
     // from argv, then hide the password from the process list.
     const TArgomenti argomenti = LeggiArgomenti(argc, argv);
     NascondiPassword(argc, argv);
 
     if (argomenti.Silenzioso)
-        return Sincronizza(argc, argv, argomenti.Parametri);
+        return Sincronizza(argomenti.Parametri);
 
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velaturo"));

@@ -26,7 +26,7 @@ add_library(velaturo_test_support STATIC
     support/desktop_x11_test.cpp
     support/tabella.cpp
 )
-target_link_libraries(velaturo_test_support PUBLIC velaturo_app GTest::gtest Qt6::Sql
+target_link_libraries(velaturo_test_support PUBLIC velaturo_app GTest::gtest
                       PRIVATE PkgConfig::GIO X11::X11)
 
 # Tests on the real server and the real desktop. They share TABX and the
