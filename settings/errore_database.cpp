@@ -7,7 +7,7 @@
 
 TErroreDatabase::TErroreDatabase(const std::string &dove, const std::string &testo,
                                  std::vector<std::intptr_t> codici)
-    : std::runtime_error(dove + ": " + testo), FCodici(std::move(codici))
+    : std::runtime_error(dove + ": " + testo), FTesto(testo), FCodici(std::move(codici))
 {
 }
 
@@ -18,8 +18,6 @@ bool TErroreDatabase::Contiene(std::intptr_t codice) const
 
 bool TErroreDatabase::Conflitto() const
 {
-    if (Contiene(isc_lock_timeout))
-        return false;
     const auto conflitti = {isc_update_conflict, isc_deadlock, isc_unique_key_violation, isc_no_dup};
     return std::any_of(conflitti.begin(), conflitti.end(),
                        [this](ISC_STATUS codice) { return Contiene(codice); });

@@ -15,14 +15,18 @@ public:
                     std::vector<std::intptr_t> codici = {});
 
     // Another transaction changed or inserted the same row first (update
-    // conflict, deadlock, duplicate key): a new transaction may succeed.
-    // A lock that was waited for in vain is not one of these.
+    // conflict, deadlock, duplicate key): a new transaction may succeed,
+    // unless the other transaction is still holding the row.
     bool Conflitto() const;
     // The server or the network dropped the connection.
     bool ConnessionePersa() const;
 
+    // The client's own text, without the database and user.
+    const std::string &Testo() const { return FTesto; }
+
 private:
     bool Contiene(std::intptr_t codice) const;
 
+    std::string FTesto;
     std::vector<std::intptr_t> FCodici;
 };

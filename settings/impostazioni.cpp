@@ -92,21 +92,32 @@ void PausaPrimaDiRiprovare(int tentativo)
 template<typename TOperazione>
 auto ConRiprova(TDatabase &database, TOperazione operazione)
 {
+    using TOrologio = std::chrono::steady_clock;
     if (database.ConnessionePersa())
         database.Riapri();
     bool riaperta = false;
     for (int tentativo = 1;; ++tentativo) {
+        const auto inizio = TOrologio::now();
         try {
             return operazione();
         } catch (const TErroreDatabase &errore) {
             if (errore.ConnessionePersa() && !riaperta) {
                 riaperta = true;
                 database.Riapri();
-            } else if (errore.Conflitto() && tentativo < TentativiMassimi) {
-                PausaPrimaDiRiprovare(tentativo);
-            } else {
-                throw;
+                continue;
             }
+            if (!errore.Conflitto() || tentativo >= TentativiMassimi)
+                throw;
+            // The client reports a lock waited for in vain with the same
+            // codes as a conflict with a finished transaction; only the
+            // time waited tells them apart (the server's clock for the wait
+            // is coarse, hence the second less).
+            if (TOrologio::now() - inizio >= std::chrono::seconds(TTransazione::AttesaBlocco - 1))
+                throw TErroreDatabase(database.Descrizione(),
+                                      "la riga è bloccata da un'altra transazione da oltre "
+                                          + std::to_string(TTransazione::AttesaBlocco) + " secondi ("
+                                          + errore.Testo() + ")");
+            PausaPrimaDiRiprovare(tentativo);
         }
     }
 }
