@@ -29,7 +29,11 @@ public:
     void AggiornaColoreWindows();
     void ImpostaColoreWindows(TColor colore);
     void AssegnaFondoCorvidaAWindows();
+    // A colour that cannot be stored is not kept: the window shows the
+    // stored one again.
     void ImpostaColoreCorvida(TColor colore);
+    // A switch state that cannot be stored is not kept: the switch and the
+    // window go back to the stored state.
     void ImpostaAssegnazioneAutomatica(bool attiva);
 
     // The switch takes a new state: shows it and runs ImpostaAssegnazioneAutomatica.
@@ -43,6 +47,8 @@ public:
 
 private:
     void LeggiParametri(const std::optional<std::string_view> &primoArgomento);
+    // Assigns the Corvida colour to the desktop when the two differ.
+    void AssegnaSeDiverso();
 
     TVistaMain &FVista;
     TListaParametri FParams;

@@ -1,4 +1,5 @@
 #include "app/riga_di_comando.h"
+#include "app/segnali.h"
 #include "app/sincronizza.h"
 #include "ui/finestra_main.h"
 
@@ -6,13 +7,15 @@
 
 int main(int argc, char **argv)
 {
+    TerminaAiSegnali();
+
     // Take the parameter text before QApplication strips its own options
     // from argv, then hide the password from the process list.
     TRigaDiComando riga(argc, argv);
     const TArgomenti argomenti = LeggiArgomentiDelProcesso(riga);
 
     if (argomenti.Silenzioso)
-        return Sincronizza(riga.Argc(), riga.Argv(), argomenti.Parametri);
+        return Sincronizza(argomenti.Parametri);
 
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velaturo"));

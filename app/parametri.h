@@ -13,8 +13,14 @@ inline constexpr std::array<const char *, 5> NomiParametri = {
     "codice_utente", "dbserver", "dbalias", "dbuser", "dbpassword",
 };
 
+// Further parameters that may be given and are never missing: "dbtimeout",
+// the seconds that opening the connection may wait.
+inline constexpr std::array<const char *, 1> NomiParametriFacoltativi = {
+    "dbtimeout",
+};
+
 // Splits the parameter text into name/value pairs: a word that spells one of
-// the five names (in any case) starts a parameter, the words after it up to
+// the names (in any case) starts a parameter, the words after it up to
 // the next name are its value. An empty value removes the name; the last
 // occurrence of a name wins.
 TListaParametri DividiParametri(std::string_view testo);

@@ -1,9 +1,10 @@
 #include "app/sincronizza.h"
 
 #include "app/TfrmMain.h"
+#include "app/parametri.h"
 #include "app/rapporto_silenzioso.h"
-
-#include <QCoreApplication>
+#include "app/sorvegliante.h"
+#include "settings/impostazioni.h"
 
 #include <exception>
 #include <string>
@@ -19,12 +20,34 @@ public:
     void MostraAssegnazioneAutomatica(bool) override {}
 };
 
+// A logon script must not wait for ever: the start-up gets the connection's
+// wait plus this much for everything else.
+constexpr int MargineSecondi = 30;
+
+int LimiteSecondi(const TListaParametri &parametri)
+{
+    try {
+        return AttesaConnessione(parametri) + MargineSecondi;
+    } catch (const std::exception &) {
+        return AttesaConnessionePredefinita + MargineSecondi; // the start-up reports the value
+    }
+}
+
+std::string MessaggioTempoScaduto(const TListaParametri &parametri, int secondi)
+{
+    const auto valore = [&](const char *nome) { return parametri.Valore(nome).value_or(""); };
+    return std::string(TestoAvvioFallito) + "Database " + valore("dbserver") + ":" + valore("dbalias")
+        + ", utente " + valore("dbuser") + ": avvio non concluso entro " + std::to_string(secondi)
+        + " secondi, il server del database o il desktop non rispondono";
+}
+
 } // namespace
 
-int Sincronizza(int argc, char **argv, const std::optional<std::string> &parametri)
+int Sincronizza(const std::optional<std::string> &parametri)
 {
-    // The database driver is a Qt plugin, found through the application object.
-    QCoreApplication applicazione(argc, argv);
+    const TListaParametri letti = DividiParametri(parametri.value_or(""));
+    const int limite = LimiteSecondi(letti);
+    const TSorvegliante sorvegliante(std::chrono::seconds(limite), MessaggioTempoScaduto(letti, limite));
     TVistaMuta vista;
     try {
         TfrmMain frmMain(vista);

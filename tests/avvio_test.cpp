@@ -62,7 +62,7 @@ TEST_F(AvvioTest, SwitchOnWithEqualColoursStoresTheSwitchAndLeavesTheDesktop)
     ImpostaPrimaryColor("#00FF80"); // an assignment would rewrite it in lower case
     tabella.Inserisci({1, Colore, "00FF80", 12});
     tabella.Inserisci({5, Switch, "1", 12});
-    tabella.Esegui(QStringLiteral("UPDATE TABX SET TESTO = '1' WHERE CODICE = 5"));
+    tabella.Esegui("UPDATE TABX SET TESTO = '1' WHERE CODICE = 5");
 
     EXPECT_EQ(Avvia(ServerFirebird().Parametri("12")), "");
     EXPECT_EQ(vista.Eventi, (Eventi{"Windows 00FF80", "Corvida 00FF80", "Switch on"}));
@@ -190,9 +190,9 @@ TEST_F(OperazioniTest, FailedStoreKeepsTheNewColourShownButNotStoredNorAssigned)
 {
     frmMain.CambiaAssegnazioneAutomatica(true);
     vista.Eventi.clear();
-    tabella.Esegui(QStringLiteral("ALTER TABLE TABX ADD CONSTRAINT TABX_TESTO_CORTO CHECK (TESTO <> 'ABCDEF')"));
+    tabella.Esegui("ALTER TABLE TABX ADD CONSTRAINT TABX_TESTO_CORTO CHECK (TESTO <> 'ABCDEF')");
     EXPECT_THROW(frmMain.ImpostaColoreCorvida(RGBColore(0xAB, 0xCD, 0xEF)), std::runtime_error);
-    tabella.Esegui(QStringLiteral("ALTER TABLE TABX DROP CONSTRAINT TABX_TESTO_CORTO"));
+    tabella.Esegui("ALTER TABLE TABX DROP CONSTRAINT TABX_TESTO_CORTO");
 
     EXPECT_EQ(frmMain.ColoreCorvida(), RGBColore(0xAB, 0xCD, 0xEF));
     EXPECT_EQ(vista.Eventi, (Eventi{"Corvida ABCDEF"}));

@@ -132,13 +132,13 @@ class TVincoloTesto
 public:
     TVincoloTesto(TTabellaTest &tabella, const char *testo) : FTabella(tabella)
     {
-        FTabella.Esegui(QStringLiteral("ALTER TABLE TABX ADD CONSTRAINT TABX_TESTO_RIFIUTATO CHECK (TESTO <> '%1')")
-                            .arg(QLatin1String(testo)));
+        FTabella.Esegui("ALTER TABLE TABX ADD CONSTRAINT TABX_TESTO_RIFIUTATO CHECK (TESTO <> '"
+                        + std::string(testo) + "')");
     }
     ~TVincoloTesto()
     {
         try {
-            FTabella.Esegui(QStringLiteral("ALTER TABLE TABX DROP CONSTRAINT TABX_TESTO_RIFIUTATO"));
+            FTabella.Esegui("ALTER TABLE TABX DROP CONSTRAINT TABX_TESTO_RIFIUTATO");
         } catch (const std::exception &errore) {
             ADD_FAILURE() << errore.what();
         }

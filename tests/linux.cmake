@@ -1,5 +1,5 @@
 find_package(GTest REQUIRED)
-find_package(Qt6 REQUIRED COMPONENTS Network)
+find_package(Qt6 REQUIRED COMPONENTS Network Test)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
 find_package(X11 REQUIRED)
@@ -24,9 +24,11 @@ add_library(velaturo_test_support STATIC
     support/ambiente.cpp
     support/desktop_gsettings_test.cpp
     support/desktop_x11_test.cpp
+    support/guasti.cpp
     support/tabella.cpp
 )
-target_link_libraries(velaturo_test_support PUBLIC velaturo_app GTest::gtest Qt6::Sql
+target_compile_definitions(velaturo_test_support PUBLIC VELATURO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_link_libraries(velaturo_test_support PUBLIC velaturo_app GTest::gtest
                       PRIVATE PkgConfig::GIO X11::X11)
 
 # Tests on the real server and the real desktop. They share TABX and the

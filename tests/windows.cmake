@@ -4,6 +4,11 @@
 find_package(GTest QUIET)
 if(NOT GTest_FOUND)
     set(VELATURO_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources")
+    if(NOT EXISTS "${VELATURO_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt")
+        message(STATUS "GoogleTest not found: the tests are not built. Install it (CMake "
+                       "package GTest), or set VELATURO_GOOGLETEST_SOURCE_DIR to its sources.")
+        return()
+    endif()
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     # Only matters to MSVC: the same C runtime as the rest of the program.
@@ -44,10 +49,13 @@ add_executable(tieni_desktop ${CMAKE_CURRENT_SOURCE_DIR}/windows/tieni_desktop.c
 target_link_libraries(tieni_desktop PRIVATE user32)
 
 # The program's start as a process: velaturo_prova.exe runs the entry's
-# command line and silent-mode report code, as a GUI-subsystem program like
-# the real one. The tests share the user's log file, so they take a lock.
+# command line code and the silent mode, as a GUI-subsystem program like the
+# real one. The tests share the user's log file, so they take a lock.
 add_executable(velaturo_prova WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/windows/velaturo_prova.cpp)
-target_link_libraries(velaturo_prova PRIVATE velaturo_avvio)
+target_link_libraries(velaturo_prova PRIVATE velaturo_app)
+if(MSVC)
+    target_link_options(velaturo_prova PRIVATE /ENTRY:mainCRTStartup)
+endif()
 add_executable(avvio_windows_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/windows/avvio_windows_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp

@@ -290,6 +290,29 @@ TEST(AvvioWindows, IlFallimentoSilenziosoVaSuStandardErrorENelRegistro)
     EXPECT_EQ(dopo.find("segreto"), std::string::npos);
 }
 
+// No Firebird client in the Wine prefix: the silent mode goes as far as
+// loading it, with the parameters as typed, and says what is missing.
+TEST(AvvioWindows, SenzaClientFirebirdIlModoSilenziosoDiceCosaManca)
+{
+    const std::wstring registro = FileRegistro();
+    const std::size_t prima = LeggiFile(registro).size();
+
+    TProcessoProva processo({L"Codice_utente 1 DBServer h\u00f2st DBalias \u00e0lias\u03a9 "
+                             L"DBuser \u00f9tente DBpassword p\u00e0ss\u03a9",
+                             L"--sync"});
+    ASSERT_TRUE(processo.Avviato());
+    ASSERT_EQ(processo.Attendi(), 1);
+    const std::string errori = processo.Errori();
+    const std::string voce = LeggiFile(registro).substr(prima);
+    for (const std::string &testo : {errori, voce}) {
+        EXPECT_PRED_FORMAT2(testing::IsSubstring, "Impossibile inizializzare Velaturo:\r\n", testo);
+        EXPECT_PRED_FORMAT2(testing::IsSubstring, "h\u00f2st:\u00e0lias\u03a9", testo);
+        EXPECT_PRED_FORMAT2(testing::IsSubstring, "\u00f9tente", testo);
+        EXPECT_PRED_FORMAT2(testing::IsSubstring, "fbclient.dll", testo);
+        EXPECT_EQ(testo.find("p\u00e0ss\u03a9"), std::string::npos) << testo;
+    }
+}
+
 TEST(AvvioWindows, IlFallimentoSilenziosoRaggiungeLaConsoleDelloScript)
 {
     // This test becomes the script: a console of its own, on which the
