@@ -167,7 +167,7 @@ void TfrmMain::edtColoreFondoCorvidaExit()
 void TfrmMain::btnAssegnaNuovoColoreCorvidaClick()
 {
     EseguiComando(this, [this] {
-        QColorDialog ColorDialogCorvida(ColoreQt(FStato.ColoreCorvida()), this);
+        QColorDialog ColorDialogCorvida(ColoreQt(ColorToRGB(FStato.ColoreCorvida())), this);
         ColorDialogCorvida.setObjectName(QStringLiteral("ColorDialogCorvida"));
         ColorDialogCorvida.setOption(QColorDialog::DontUseNativeDialog);
         if (ColorDialogCorvida.exec() == QDialog::Accepted)
