@@ -1,6 +1,7 @@
 #include "settings/impostazioni.h"
 
 #include "common/lista_parametri.h"
+#include "common/nomi_parametri.h"
 #include "common/testo.h"
 #include "settings/database.h"
 #include "settings/errore_database.h"
@@ -139,8 +140,10 @@ int AttesaConnessione(const TListaParametri &parametri)
 
 void ConnettiDatabase(TDatabase &database, const TListaParametri &parametri)
 {
-    database.ImpostaNomeDatabase(Parametro(parametri, "dbserver") + ':' + Parametro(parametri, "dbalias"));
-    database.ImpostaCredenziali(Parametro(parametri, "dbuser"), Parametro(parametri, "dbpassword"));
+    database.ImpostaNomeDatabase(Parametro(parametri, ParametroServer) + ':'
+                                 + Parametro(parametri, ParametroAlias));
+    database.ImpostaCredenziali(Parametro(parametri, ParametroUtente),
+                                Parametro(parametri, ParametroPassword));
     database.ImpostaAttesaConnessione(AttesaConnessione(parametri));
     database.Apri();
 }

@@ -26,8 +26,16 @@ add_executable(plain_tests
     ${VELATURO_PLAIN_TEST_SOURCES}
     ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
 )
-target_link_libraries(plain_tests PRIVATE velaturo_colours velaturo_avvio GTest::gtest)
+target_link_libraries(plain_tests PRIVATE velaturo_colour_text GTest::gtest)
 gtest_discover_tests(plain_tests ${VELATURO_DISCOVERY})
+
+# The command line.
+add_executable(parameter_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/parametri_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
+)
+target_link_libraries(parameter_tests PRIVATE velaturo_avvio GTest::gtest)
+gtest_discover_tests(parameter_tests ${VELATURO_DISCOVERY})
 
 # The desktop background backend on the real registry and system colours.
 # Those are shared by every process of the session, so these tests take a
