@@ -126,28 +126,6 @@ TRispostaDialogo<QMessageBox>::TRisposta AnnotaEChiudi(TErroreVisto &visto)
     };
 }
 
-// A CHECK constraint that refuses one text, dropped again at the end.
-class TVincoloTesto
-{
-public:
-    TVincoloTesto(TTabellaTest &tabella, const char *testo) : FTabella(tabella)
-    {
-        FTabella.Esegui("ALTER TABLE TABX ADD CONSTRAINT TABX_TESTO_RIFIUTATO CHECK (TESTO <> '"
-                        + std::string(testo) + "')");
-    }
-    ~TVincoloTesto()
-    {
-        try {
-            FTabella.Esegui("ALTER TABLE TABX DROP CONSTRAINT TABX_TESTO_RIFIUTATO");
-        } catch (const std::exception &errore) {
-            ADD_FAILURE() << errore.what();
-        }
-    }
-
-private:
-    TTabellaTest &FTabella;
-};
-
 } // namespace
 
 // ---- Layout ----
