@@ -1,8 +1,9 @@
 #include "app/sincronizza.h"
 
-#include "app/TfrmMain.h"
 #include "app/parametri.h"
 #include "app/sorvegliante.h"
+#include "app/stato_main.h"
+#include "app/testo_avvio.h"
 #include "settings/impostazioni.h"
 
 #include <exception>
@@ -49,8 +50,8 @@ int Sincronizza(const std::optional<std::string> &parametri)
     const TSorvegliante sorvegliante(std::chrono::seconds(limite), MessaggioTempoScaduto(letti, limite));
     TVistaMuta vista;
     try {
-        TfrmMain frmMain(vista);
-        frmMain.FormCreate(parametri);
+        TStatoMain stato(vista);
+        stato.FormCreate(parametri);
     } catch (const std::exception &errore) {
         std::cerr << TestoAvvioFallito << errore.what() << std::endl;
         return 1;

@@ -1,6 +1,7 @@
 #include "settings/impostazioni.h"
 
 #include "common/lista_parametri.h"
+#include "common/nomi_parametri.h"
 #include "common/testo.h"
 #include "settings/database.h"
 #include "settings/errore_database.h"
@@ -126,7 +127,7 @@ auto ConRiprova(TDatabase &database, TOperazione operazione)
 
 int AttesaConnessione(const TListaParametri &parametri)
 {
-    const auto testo = parametri.Valore("dbtimeout");
+    const auto testo = parametri.Valore(ParametroAttesa);
     if (!testo)
         return AttesaConnessionePredefinita;
     const std::int32_t secondi = LeggiIntero(*testo);
@@ -139,8 +140,8 @@ int AttesaConnessione(const TListaParametri &parametri)
 
 void ConnettiDatabase(TDatabase &database, const TListaParametri &parametri)
 {
-    database.ImpostaNomeDatabase(Parametro(parametri, "dbserver") + ':' + Parametro(parametri, "dbalias"));
-    database.ImpostaCredenziali(Parametro(parametri, "dbuser"), Parametro(parametri, "dbpassword"));
+    database.ImpostaNomeDatabase(Parametro(parametri, ParametroServer) + ':' + Parametro(parametri, ParametroAlias));
+    database.ImpostaCredenziali(Parametro(parametri, ParametroUtente), Parametro(parametri, ParametroPassword));
     database.ImpostaAttesaConnessione(AttesaConnessione(parametri));
     database.Apri();
 }
