@@ -3,16 +3,9 @@
 #include "common/lista_parametri.h"
 #include "common/nomi_parametri.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
-
-// Further parameters that may be given and are never missing: "dbtimeout",
-// the seconds that opening the connection may wait.
-inline constexpr std::array<const char *, 1> NomiParametriFacoltativi = {
-    "dbtimeout",
-};
 
 // Splits the parameter text into name/value pairs: a word that spells one of
 // the names (in any case) starts a parameter, the words after it up to

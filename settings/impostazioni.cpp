@@ -127,7 +127,7 @@ auto ConRiprova(TDatabase &database, TOperazione operazione)
 
 int AttesaConnessione(const TListaParametri &parametri)
 {
-    const auto testo = parametri.Valore("dbtimeout");
+    const auto testo = parametri.Valore(ParametroAttesa);
     if (!testo)
         return AttesaConnessionePredefinita;
     const std::int32_t secondi = LeggiIntero(*testo);
@@ -140,10 +140,8 @@ int AttesaConnessione(const TListaParametri &parametri)
 
 void ConnettiDatabase(TDatabase &database, const TListaParametri &parametri)
 {
-    database.ImpostaNomeDatabase(Parametro(parametri, ParametroServer) + ':'
-                                 + Parametro(parametri, ParametroAlias));
-    database.ImpostaCredenziali(Parametro(parametri, ParametroUtente),
-                                Parametro(parametri, ParametroPassword));
+    database.ImpostaNomeDatabase(Parametro(parametri, ParametroServer) + ':' + Parametro(parametri, ParametroAlias));
+    database.ImpostaCredenziali(Parametro(parametri, ParametroUtente), Parametro(parametri, ParametroPassword));
     database.ImpostaAttesaConnessione(AttesaConnessione(parametri));
     database.Apri();
 }

@@ -63,18 +63,6 @@ void TTransazione::Conferma()
     TStato stato;
     FTransazione->commit(&stato);
     if (stato.Fallito())
-        FDatabase.Fallimento(stato); // still active: rolled back by the destructor or Annulla
+        FDatabase.Fallimento(stato); // still active: rolled back by the destructor
     FTransazione = nullptr;
-}
-
-void TTransazione::Annulla()
-{
-    TStato stato;
-    Firebird::ITransaction *transazione = FTransazione;
-    FTransazione = nullptr;
-    transazione->rollback(&stato);
-    if (stato.Fallito()) {
-        transazione->release();
-        FDatabase.Fallimento(stato);
-    }
 }

@@ -24,10 +24,8 @@ public:
     // for a login or a database that may only read.
     void Avvia(TAccesso accesso = TAccesso::Scrittura);
     void Conferma();
-    void Annulla();
     bool Attiva() const { return FTransazione != nullptr; }
 
-    TDatabase &Database() const { return FDatabase; }
     Firebird::ITransaction *Transazione() const { return FTransazione; }
 
 private:

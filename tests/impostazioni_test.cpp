@@ -214,21 +214,21 @@ TEST(ConnettiDatabaseTest, AMissingClientLibraryIsNamed)
 TEST_F(ImpostazioniTest, ARowLockedByAnotherTransactionIsWaitedForABoundedTimeThenReported)
 {
     tabella.Inserisci({1, "Colore", "AAAAAA", 12});
-    // An administrator's session left open after changing the row.
-    TTransazione aperta(tabella.Database());
-    TQuery modifica(tabella.Database(), aperta);
-    aperta.Avvia();
-    modifica.ImpostaSQL({"UPDATE TABX SET TESTO = 'CCCCCC' WHERE CODICE = 1"});
-    modifica.Esegui();
+    {
+        // An administrator's session left open after changing the row;
+        // rolled back at the end of the block.
+        TTransazione aperta(tabella.Database());
+        TQuery modifica(tabella.Database(), aperta);
+        aperta.Avvia();
+        modifica.ImpostaSQL({"UPDATE TABX SET TESTO = 'CCCCCC' WHERE CODICE = 1"});
+        modifica.Esegui();
 
-    // Reading does not wait: it sees the last committed text.
-    EXPECT_EQ(LeggiImpostazione(database, "Colore", 12), "AAAAAA");
-    const std::string messaggio = Fallimento([&] { ScriviImpostazione(database, "Colore", 12, "BBBBBB"); });
-    EXPECT_EQ(messaggio.rfind(Dove(ServerFirebird().alias, ServerFirebird().utente), 0), 0u) << messaggio;
-    EXPECT_NE(messaggio.find("bloccata da un'altra transazione"), std::string::npos) << messaggio;
-
-    modifica.Chiudi();
-    aperta.Annulla();
+        // Reading does not wait: it sees the last committed text.
+        EXPECT_EQ(LeggiImpostazione(database, "Colore", 12), "AAAAAA");
+        const std::string messaggio = Fallimento([&] { ScriviImpostazione(database, "Colore", 12, "BBBBBB"); });
+        EXPECT_EQ(messaggio.rfind(Dove(ServerFirebird().alias, ServerFirebird().utente), 0), 0u) << messaggio;
+        EXPECT_NE(messaggio.find("bloccata da un'altra transazione"), std::string::npos) << messaggio;
+    }
     ScriviImpostazione(database, "Colore", 12, "BBBBBB");
     EXPECT_EQ(tabella.Righe(), (std::vector<TRiga>{{1, "Colore", "BBBBBB", 12}}));
 }

@@ -4,6 +4,8 @@
 #include "settings/transazione.h"
 #include "tests/support/ambiente.h"
 
+#include <gtest/gtest.h>
+
 TTabellaTest::TTabellaTest(const std::string &alias)
 {
     const TServerFirebird &server = ServerFirebird();
@@ -63,6 +65,20 @@ std::vector<TRiga> TTabellaTest::Righe()
     query.Chiudi();
     transazione.Conferma();
     return righe;
+}
+
+TVincoloTesto::TVincoloTesto(TTabellaTest &tabella, const std::string &testo) : FTabella(tabella)
+{
+    FTabella.Esegui("ALTER TABLE TABX ADD CONSTRAINT TABX_TESTO_RIFIUTATO CHECK (TESTO <> '" + testo + "')");
+}
+
+TVincoloTesto::~TVincoloTesto()
+{
+    try {
+        FTabella.Esegui("ALTER TABLE TABX DROP CONSTRAINT TABX_TESTO_RIFIUTATO");
+    } catch (const std::exception &errore) {
+        ADD_FAILURE() << errore.what();
+    }
 }
 
 std::ostream &operator<<(std::ostream &os, const TRiga &riga)

@@ -36,4 +36,17 @@ private:
     TDatabase FDatabase;
 };
 
+// A CHECK constraint on TABX that refuses one text, dropped again at the end.
+class TVincoloTesto
+{
+public:
+    TVincoloTesto(TTabellaTest &tabella, const std::string &testo);
+    ~TVincoloTesto();
+    TVincoloTesto(const TVincoloTesto &) = delete;
+    TVincoloTesto &operator=(const TVincoloTesto &) = delete;
+
+private:
+    TTabellaTest &FTabella;
+};
+
 std::ostream &operator<<(std::ostream &os, const TRiga &riga);
