@@ -34,7 +34,7 @@ add_executable(parameter_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/parametri_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
 )
-target_link_libraries(parameter_tests PRIVATE velaturo_avvio GTest::gtest)
+target_link_libraries(parameter_tests PRIVATE velaturo_app GTest::gtest)
 gtest_discover_tests(parameter_tests ${VELATURO_DISCOVERY})
 
 # The desktop background backend on the real registry and system colours.
