@@ -152,15 +152,24 @@ struct TRigaDiComando::TDati {
     std::vector<char *> puntatori;
 };
 
-TRigaDiComando::TRigaDiComando(int, char **) : FDati(new TDati)
+TRigaDiComando::TRigaDiComando(int argc, char **argv) : FDati(new TDati)
 {
     FDati->riga = GetCommandLineW();
     int quanti = 0;
-    wchar_t **argv = CommandLineToArgvW(FDati->riga.c_str(), &quanti);
+    wchar_t **larghi = CommandLineToArgvW(FDati->riga.c_str(), &quanti);
     std::vector<std::wstring> sistema;
-    if (argv) {
-        sistema.assign(argv, argv + quanti);
-        LocalFree(argv);
+    if (larghi) {
+        sistema.assign(larghi, larghi + quanti);
+        LocalFree(larghi);
+    } else {
+        // Out of memory: main's own arguments, in the ANSI code page.
+        for (int i = 0; i < argc; ++i) {
+            const int lunghezza = MultiByteToWideChar(CP_ACP, 0, argv[i], -1, nullptr, 0);
+            std::wstring argomento(static_cast<std::size_t>(std::max(lunghezza, 1)), L'\0');
+            MultiByteToWideChar(CP_ACP, 0, argv[i], -1, argomento.data(), lunghezza);
+            argomento.pop_back(); // the terminating NUL
+            sistema.push_back(std::move(argomento));
+        }
     }
 
     FDati->grezzi = DividiRiga(FDati->riga);
