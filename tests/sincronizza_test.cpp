@@ -177,9 +177,13 @@ TEST_F(SincronizzaTest, ManyLogonsOfOneUserAtOnceAllGetTheColour)
 {
     tabella.Inserisci({1, Colore, "00A0FF", 12});
     tabella.Inserisci({2, Switch, "1", 12});
+    // The database side of many logons: the desktop is the keyfile alone.
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("DISPLAY"));
     std::vector<std::unique_ptr<QProcess>> processi;
     for (int i = 0; i < 20; ++i) {
         processi.push_back(std::make_unique<QProcess>());
+        processi.back()->setProcessEnvironment(ambiente);
         processi.back()->start(QString::fromStdString(PercorsoServizio("velaturo")),
                                Argomenti(ServerFirebird().Parametri("12")));
     }
@@ -216,6 +220,7 @@ TEST_F(SincronizzaTest, AFrozenServerIsGivenUpAfterTheConnectionWait)
                                  0),
               0u)
         << esito.errori;
+    EXPECT_NE(esito.errori.find("nessuna risposta dal server entro 1 secondo"), std::string::npos) << esito.errori;
     EXPECT_EQ(ColoreNelKeyfile(), "#102030");
 }
 
