@@ -106,7 +106,7 @@ std::vector<std::pair<std::size_t, std::size_t>> PosizioniPassword(std::string_v
 {
     std::vector<std::pair<std::size_t, std::size_t>> posizioni;
     for (const TOccorrenza &occorrenza : Occorrenze(testo)) {
-        if (occorrenza.Nome == "dbpassword" && occorrenza.Posizione)
+        if (occorrenza.Nome == ParametroPassword && occorrenza.Posizione)
             posizioni.push_back(*occorrenza.Posizione);
     }
     return posizioni;
@@ -123,13 +123,13 @@ TListaParametri AnalizzaParametri(const std::optional<std::string_view> &primoAr
 
     TListaParametri parametri = DividiParametri(primoArgomento ? *primoArgomento : *testoDaiFile);
 
-    if (!parametri.Contiene("dbuser") && fonti.IscUser)
-        parametri.Imposta("dbuser", *fonti.IscUser);
-    if (!parametri.Contiene("dbpassword")) {
-        if (const auto file = parametri.Valore("dbpasswordfile"))
-            parametri.Imposta("dbpassword", LeggiFilePassword(PercorsoFilePassword(*file, fonti)));
+    if (!parametri.Contiene(ParametroUtente) && fonti.IscUser)
+        parametri.Imposta(ParametroUtente, *fonti.IscUser);
+    if (!parametri.Contiene(ParametroPassword)) {
+        if (const auto file = parametri.Valore(ParametroFilePassword))
+            parametri.Imposta(ParametroPassword, LeggiFilePassword(PercorsoFilePassword(*file, fonti)));
         else if (fonti.IscPassword)
-            parametri.Imposta("dbpassword", *fonti.IscPassword);
+            parametri.Imposta(ParametroPassword, *fonti.IscPassword);
     }
 
     std::string mancanti;
@@ -144,5 +144,5 @@ TListaParametri AnalizzaParametri(const std::optional<std::string_view> &primoAr
 
 std::int32_t LeggiCodiceUtente(const TListaParametri &parametri)
 {
-    return LeggiIntero(parametri.Valore("codice_utente").value_or(std::string()));
+    return LeggiIntero(parametri.Valore(ParametroCodiceUtente).value_or(std::string()));
 }

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "common/lista_parametri.h"
+#include "common/nomi_parametri.h"
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -11,21 +10,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-// The five parameters of the command line, in the order the
-// missing-parameter message lists them.
-inline constexpr std::array<const char *, 5> NomiParametri = {
-    "codice_utente", "dbserver", "dbalias", "dbuser", "dbpassword",
-};
-
-// Further names the parameter text may hold: recognised like the five, but
-// never reported missing.
-//   dbpasswordfile: a file, readable only by its owner, that holds the
-//                   password when the text has no dbpassword; "~/" at its
-//                   start stands for the user's home folder.
-inline constexpr std::array<const char *, 1> NomiParametriFacoltativi = {
-    "dbpasswordfile",
-};
 
 // Where the parameters may come from besides the parameter text: the
 // Firebird client's own environment variables for the login, and the

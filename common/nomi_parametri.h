@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+
+// The names of the command-line parameters, as the parameter list holds them
+// (lower case). The command line reads them; the settings store takes the
+// connection values from them.
+inline constexpr const char *ParametroCodiceUtente = "codice_utente";
+inline constexpr const char *ParametroServer = "dbserver";
+inline constexpr const char *ParametroAlias = "dbalias";
+inline constexpr const char *ParametroUtente = "dbuser";
+inline constexpr const char *ParametroPassword = "dbpassword";
+
+// The five required parameters, in the order the missing-parameter message
+// lists them.
+inline constexpr std::array<const char *, 5> NomiParametri = {
+    ParametroCodiceUtente, ParametroServer, ParametroAlias, ParametroUtente, ParametroPassword,
+};
+
+// Further names the parameter text may hold: recognised like the five, but
+// never reported missing.
+//   dbpasswordfile: a file, readable only by its owner, that holds the
+//                   password when the text has no dbpassword; "~/" at its
+//                   start stands for the user's home folder.
+inline constexpr const char *ParametroFilePassword = "dbpasswordfile";
+inline constexpr std::array<const char *, 1> NomiParametriFacoltativi = {
+    ParametroFilePassword,
+};
