@@ -87,6 +87,10 @@ TEST_F(SincronizzaTest, FailuresGoToStandardErrorWithExitCodeOne)
         {{QStringLiteral("Codice_utente"), QStringLiteral("--sync")},
          "Parametri mancanti: codice_utente, dbserver, dbalias, dbuser, dbpassword\n"},
         {Argomenti(server.Parametri("12") + " DBpassword"), "Parametri mancanti: dbpassword\n"},
+        // No parameter text and no parameter files: the usage text, its lines ending in LF.
+        {{QStringLiteral("--sync")},
+         "Parametri mancanti.\nUtilizzo:\n  velaturo \"Codice_utente 1 DBServer <ip> DBalias <alias> DBuser "
+         "<utente> DBpassword <pwd>\" [--sync]\n"},
     };
     for (const Caso &caso : casi) {
         const TEsito esito = Sincronizza(caso.argomenti);
