@@ -101,7 +101,14 @@ void AggiungiAlRegistro(const std::string &riga)
 
 void SegnalaFallimentoSilenzioso(std::string_view testo)
 {
-    const std::string riga = std::string(testo) + "\r\n";
+    // Every line ends in CR LF, also those of the database client's texts.
+    std::string riga;
+    for (std::size_t pos = 0; pos < testo.size(); ++pos) {
+        if (testo[pos] == '\n' && (pos == 0 || testo[pos - 1] != '\r'))
+            riga += '\r';
+        riga += testo[pos];
+    }
+    riga += "\r\n";
     ScriviAChiHaAvviato(riga);
     AggiungiAlRegistro(riga);
 }

@@ -2,8 +2,7 @@
 
 TArgomenti LeggiArgomentiDelProcesso(TRigaDiComando &riga)
 {
-    TArgomenti argomenti = LeggiArgomenti(riga.Argc(), riga.Argv());
-    NascondiPassword(riga.Argc(), riga.Argv());
+    ProteggiArgomenti(riga.Argc(), riga.Argv());
     riga.RendiVisibiliLeModifiche();
-    return argomenti;
+    return LeggiArgomenti(riga.Argc(), riga.Argv());
 }

@@ -17,12 +17,14 @@ public:
     TRigaDiComando &operator=(const TRigaDiComando &) = delete;
 
     int Argc() const;
-    // The arguments, writable in place, followed by a null pointer.
+    // The arguments, writable in place, followed by a null pointer. An
+    // element may be pointed elsewhere; the memory it first pointed at stays.
     char **Argv();
 
     // Makes the command line that other processes read (the process list)
-    // show what has been overwritten in Argv() since it was read. Where
-    // Argv() is that command line itself (Linux) there is nothing to do.
+    // show what has been overwritten in the memory Argv() first pointed at.
+    // Where that memory is the command line itself (Linux) there is nothing
+    // to do.
     void RendiVisibiliLeModifiche();
 
 private:
@@ -30,6 +32,6 @@ private:
     std::unique_ptr<TDati> FDati;
 };
 
-// What the entry does first: reads the process's arguments, then hides the
-// password wherever the process list shows them.
+// What the entry does first: hides the password wherever the process list
+// shows the arguments (ProteggiArgomenti), then reads them.
 TArgomenti LeggiArgomentiDelProcesso(TRigaDiComando &riga);

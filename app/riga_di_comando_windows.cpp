@@ -202,12 +202,13 @@ char **TRigaDiComando::Argv()
 void TRigaDiComando::RendiVisibiliLeModifiche()
 {
     // The command line's characters to overwrite: those of every code point
-    // of which a byte changed in Argv() (the program name never counts).
+    // of which a byte changed in the arguments' own memory (the program
+    // name never counts).
     std::vector<std::size_t> daCoprire;
     bool cambiato = false;
     for (std::size_t k = 1; k < FDati->letti.size(); ++k) {
         const std::string &letto = FDati->letti[k];
-        const char *attuale = FDati->puntatori[k];
+        const char *attuale = FDati->argomenti[k].data();
         const auto diverso = [&](std::size_t inizio, std::size_t quanti) {
             return std::memcmp(letto.data() + inizio, attuale + inizio, quanti) != 0;
         };

@@ -9,10 +9,14 @@ int main(int argc, char **argv)
 {
     TerminaAiSegnali();
 
-    // Take the parameter text before QApplication strips its own options
-    // from argv, then hide the password from the process list.
+    // Read the arguments the platform's way, hide the password from the
+    // process list (where the platform could not do it earlier), then take
+    // the parameter text before QApplication strips its own options from
+    // argv.
     TRigaDiComando riga(argc, argv);
     const TArgomenti argomenti = LeggiArgomentiDelProcesso(riga);
+    if (const auto esito = RispondiOpzioni(argomenti))
+        return *esito;
 
     if (argomenti.Silenzioso)
         return Sincronizza(argomenti.Parametri);
