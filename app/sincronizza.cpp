@@ -38,7 +38,8 @@ std::string MessaggioTempoScaduto(const TListaParametri &parametri, int secondi)
 {
     const auto valore = [&](const char *nome) { return parametri.Valore(nome).value_or(""); };
     return std::string(TestoAvvioFallito) + "Database " + valore(ParametroServer) + ":"
-        + valore(ParametroAlias) + ", utente " + valore(ParametroUtente) + ": avvio non concluso entro " + std::to_string(secondi)
+        + valore(ParametroAlias) + ", utente " + valore(ParametroUtente)
+        + ": avvio non concluso entro " + std::to_string(secondi)
         + " secondi, il server del database o il desktop non rispondono";
 }
 
