@@ -29,13 +29,16 @@ add_executable(plain_tests
 target_link_libraries(plain_tests PRIVATE velaturo_colour_text GTest::gtest)
 gtest_discover_tests(plain_tests ${VELATURO_DISCOVERY})
 
-# The command line.
+# The command line and the parameter sources.
 add_executable(parameter_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/parametri_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
 )
 target_link_libraries(parameter_tests PRIVATE velaturo_app GTest::gtest)
-gtest_discover_tests(parameter_tests ${VELATURO_DISCOVERY})
+# The password file's rules are the owner-only permissions of POSIX; Windows
+# refuses a password file altogether, so those cases do not apply here.
+gtest_discover_tests(parameter_tests ${VELATURO_DISCOVERY}
+    TEST_FILTER "-Sources/CredenzialiTest.*")
 
 # The desktop background backend on the real registry and system colours.
 # Those are shared by every process of the session, so these tests take a
