@@ -1,6 +1,7 @@
 #include "app/argomenti.h"
 #include "app/sincronizza.h"
 #include "ui/finestra_main.h"
+#include "ui/traduzioni_qt.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
 
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velaturo"));
+    CaricaTraduzioniQt(applicazione);
 
     TFinestraMain finestra(argomenti.Parametri);
     finestra.show();

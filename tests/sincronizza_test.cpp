@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,29 @@ TEST_F(SincronizzaTest, WithoutTheDesktopSchemaReadsBlackAndSkipsTheStore)
     const TEsito esito = Sincronizza(Argomenti(ServerFirebird().Parametri("12")), ambiente);
     EXPECT_EQ(esito.codice, 0) << esito.errori;
     EXPECT_EQ(ColoreNelKeyfile(), "#102030");
+}
+
+TEST_F(SincronizzaTest, DesktopSettingThatCannotBeCommittedFailsWithExitCodeOne)
+{
+    tabella.Inserisci({1, Colore, "00A0FF", 12});
+    tabella.Inserisci({2, Switch, "1", 12});
+    // dconf without a session bus takes the write and then drops it.
+    QTemporaryDir casa;
+    ASSERT_TRUE(casa.isValid());
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("dconf"));
+    ambiente.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), casa.path());
+    ambiente.insert(QStringLiteral("HOME"), casa.path());
+    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), casa.path());
+    ambiente.remove(QStringLiteral("DISPLAY"));
+
+    const TEsito esito = Sincronizza(Argomenti(ServerFirebird().Parametri("12")), ambiente);
+    EXPECT_EQ(esito.codice, 1);
+    EXPECT_NE(esito.errori.find("Impossibile inizializzare Velaturo:\r\nImpossibile salvare la chiave "
+                                "primary-color di org.gnome.desktop.background: "),
+              std::string::npos)
+        << esito.errori;
 }
 
 TEST_F(SincronizzaTest, LockedDesktopSettingFailsBeforeTheSessionChanges)

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+class QKeyEvent;
+
 namespace Ui {
 class TfrmMain;
 }
@@ -30,6 +32,7 @@ public:
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
 
 private:
     void ImpostaAspetto();
@@ -42,6 +45,7 @@ private:
     void btnAssegnaFondoCorvidaAWindowsClick();
     void chkAssegnaAutomaticamenteClick(bool attiva);
     void btnChiudiClick();
+    bool edtColoreFondoCorvidaKeyDown(const QKeyEvent &tasto);
 
     std::unique_ptr<Ui::TfrmMain> FUi;
     TfrmMain FfrmMain;
