@@ -1,6 +1,7 @@
 #include "app/sincronizza.h"
 
-#include "app/TfrmMain.h"
+#include "app/stato_main.h"
+#include "app/testo_avvio.h"
 
 #include <QCoreApplication>
 
@@ -26,8 +27,8 @@ int Sincronizza(int argc, char **argv, const std::optional<std::string> &paramet
     QCoreApplication applicazione(argc, argv);
     TVistaMuta vista;
     try {
-        TfrmMain frmMain(vista);
-        frmMain.FormCreate(parametri);
+        TStatoMain stato(vista);
+        stato.FormCreate(parametri);
     } catch (const std::exception &errore) {
         std::cerr << TestoAvvioFallito << errore.what() << std::endl;
         return 1;

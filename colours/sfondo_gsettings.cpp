@@ -56,7 +56,7 @@ std::string LeggiTesto(GSettings *impostazioni, const char *chiave)
 // The desktop keeps the colour as "#rrggbb".
 std::string TestoGSettings(TColor rgb)
 {
-    return "#" + MinuscoloAscii(ColorToHex(rgb));
+    return "#" + MinuscoloAscii(TestoEsadecimale(rgb));
 }
 
 std::string NomeChiave(const char *chiave, const char *schema)

@@ -16,7 +16,7 @@ int main(int argc, char **argv)
     const std::string_view comando = argc > 1 ? argv[1] : "";
     try {
         if (comando == "leggi" && argc == 2) {
-            std::cout << ColorToHex(LeggiColoreFondoWindows()) << '\n';
+            std::cout << TestoEsadecimale(LeggiColoreFondoWindows()) << '\n';
             return 0;
         }
         if (comando == "scrivi" && argc == 3) {

@@ -1,6 +1,6 @@
 #include "app/argomenti.h"
 #include "app/sincronizza.h"
-#include "ui/finestra_main.h"
+#include "ui/frmMain.h"
 #include "ui/traduzioni_qt.h"
 
 #include <QApplication>
@@ -19,8 +19,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Velaturo"));
     CaricaTraduzioniQt(applicazione);
 
-    TFinestraMain finestra(argomenti.Parametri);
-    finestra.show();
+    TfrmMain frmMain(argomenti.Parametri);
+    frmMain.show();
     const int esito = QApplication::exec();
-    return finestra.AvvioRiuscito() ? esito : 1;
+    return frmMain.AvvioRiuscito() ? esito : 1;
 }
