@@ -1,5 +1,6 @@
 #include "colours/sfondo_desktop.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/ambiente_dconf.h"
 #include "tests/support/desktop_test.h"
 
 #include <QDir>
@@ -268,18 +269,11 @@ TEST(SfondoDesktopProcessoTest, DconfThatCannotCommitTheWriteIsAFailure)
     ASSERT_TRUE(DisplayDisponibile());
     ScriviColoreFondoWindows(RGBColore(0, 0, 255));
 
-    // dconf without a session bus: GSettings takes the write, dconf drops it
-    // with a warning. The session's desktop stays as it was.
+    // The session's desktop stays as it was.
     QTemporaryDir casa;
     ASSERT_TRUE(casa.isValid());
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("dconf"));
-    ambiente.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), casa.path());
-    ambiente.insert(QStringLiteral("HOME"), casa.path());
-    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), casa.path());
-
-    const TEsitoSonda esito = Sonda({QStringLiteral("scrivi"), QStringLiteral("FF8000")}, ambiente);
+    const TEsitoSonda esito = Sonda({QStringLiteral("scrivi"), QStringLiteral("FF8000")},
+                                    AmbienteDconfSenzaBus(casa.path()));
     EXPECT_EQ(esito.codice, 1);
     EXPECT_NE(esito.errori.find("Impossibile salvare la chiave primary-color di org.gnome.desktop.background: "),
               std::string::npos)

@@ -1,4 +1,5 @@
 #include "tests/support/ambiente.h"
+#include "tests/support/ambiente_dconf.h"
 #include "tests/support/tabella.h"
 
 #include <QHostAddress>
@@ -119,15 +120,9 @@ TEST_F(SincronizzaTest, DesktopSettingThatCannotBeCommittedFailsWithExitCodeOne)
 {
     tabella.Inserisci({1, Colore, "00A0FF", 12});
     tabella.Inserisci({2, Switch, "1", 12});
-    // dconf without a session bus takes the write and then drops it.
     QTemporaryDir casa;
     ASSERT_TRUE(casa.isValid());
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("dconf"));
-    ambiente.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), casa.path());
-    ambiente.insert(QStringLiteral("HOME"), casa.path());
-    ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), casa.path());
+    QProcessEnvironment ambiente = AmbienteDconfSenzaBus(casa.path());
     ambiente.remove(QStringLiteral("DISPLAY"));
 
     const TEsito esito = Sincronizza(Argomenti(ServerFirebird().Parametri("12")), ambiente);
