@@ -7,8 +7,23 @@
 
 #include <exception>
 #include <iostream>
+#include <string>
+#include <string_view>
 
 namespace {
+
+// Standard error is a text stream: a plain LF ends a line there, and the C
+// library writes it as the platform's line end (CR LF on Windows).
+std::string RigheDiTesto(std::string_view testo)
+{
+    std::string risultato;
+    for (std::size_t pos = 0; pos < testo.size(); ++pos) {
+        if (testo[pos] == '\r' && pos + 1 < testo.size() && testo[pos + 1] == '\n')
+            continue;
+        risultato += testo[pos];
+    }
+    return risultato;
+}
 
 // Nothing to show in the silent mode.
 class TVistaMuta : public TVistaMain
@@ -30,7 +45,7 @@ int Sincronizza(int argc, char **argv, const std::optional<std::string> &paramet
         TStatoMain stato(vista);
         stato.FormCreate(parametri);
     } catch (const std::exception &errore) {
-        std::cerr << TestoAvvioFallito << errore.what() << std::endl;
+        std::cerr << RigheDiTesto(std::string(TestoAvvioFallito) + errore.what()) << std::endl;
         return 1;
     }
     return 0;

@@ -16,3 +16,13 @@ inline constexpr const char *ParametroPassword = "dbpassword";
 inline constexpr std::array<const char *, 5> NomiParametri = {
     ParametroCodiceUtente, ParametroServer, ParametroAlias, ParametroUtente, ParametroPassword,
 };
+
+// Further names the parameter text may hold: recognised like the five, but
+// never reported missing.
+//   dbpasswordfile: a file, readable only by its owner, that holds the
+//                   password when the text has no dbpassword; "~/" at its
+//                   start stands for the user's home folder.
+inline constexpr const char *ParametroFilePassword = "dbpasswordfile";
+inline constexpr std::array<const char *, 1> NomiParametriFacoltativi = {
+    ParametroFilePassword,
+};

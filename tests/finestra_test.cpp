@@ -302,7 +302,7 @@ TEST_F(FinestraTest, StartUpFailureShowsTheErrorDialogAndEndsTheEventLoop)
     const std::vector<TCaso> casi = {
         {std::nullopt,
          {"Impossibile inizializzare Velaturo:", "Parametri mancanti.", "Utilizzo:",
-          "  Velaturo.exe \"Codice_utente 1 DBServer <ip> DBalias <alias> DBuser <utente> DBpassword <pwd>\""},
+          "  velaturo \"Codice_utente 1 DBServer <ip> DBalias <alias> DBuser <utente> DBpassword <pwd>\" [--sync]"},
          "DBpassword <pwd>"},
         // The write-back of the switch "1" by a user that may only read.
         {server.Parametri("12", server.utenteSolaLettura, server.passwordSolaLettura),

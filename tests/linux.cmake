@@ -72,3 +72,4 @@ velaturo_service_tests(desktop_tests sfondo_linux_test.cpp sfondo_desktop_test.c
 add_dependencies(desktop_tests sonda_desktop)
 velaturo_service_tests(startup_tests avvio_test.cpp sincronizza_test.cpp)
 include(${CMAKE_CURRENT_SOURCE_DIR}/finestra.cmake OPTIONAL)
+target_compile_definitions(startup_tests PRIVATE VELATURO_VERSIONE="${PROJECT_VERSION}")
