@@ -2,6 +2,7 @@
 #include "app/segnali.h"
 #include "app/sincronizza.h"
 #include "ui/frmMain.h"
+#include "ui/traduzioni_qt.h"
 
 #include <QApplication>
 
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
 
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velaturo"));
+    CaricaTraduzioniQt(applicazione);
 
     TfrmMain frmMain(argomenti.Parametri);
     frmMain.show();

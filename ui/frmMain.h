@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+class QKeyEvent;
+
 namespace Ui {
 class TfrmMainLayout;
 }
@@ -31,6 +33,7 @@ public:
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
 
 private:
     void ImpostaAspetto();
@@ -43,6 +46,7 @@ private:
     void btnAssegnaFondoCorvidaAWindowsClick();
     void chkAssegnaAutomaticamenteClick(bool attiva);
     void btnChiudiClick();
+    bool edtColoreFondoCorvidaKeyDown(const QKeyEvent &tasto);
 
     std::unique_ptr<Ui::TfrmMainLayout> FUi;
     TStatoMain FStato;
