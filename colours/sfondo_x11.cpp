@@ -8,28 +8,56 @@
 
 namespace {
 
-struct ChiudiDisplay {
-    void operator()(Display *display) const { XCloseDisplay(display); }
-};
-
 int IgnoraErrore(Display *, XErrorEvent *)
 {
     return 0;
 }
 
-// Xlib's default error handler ends the process. Showing the colour is best
-// effort (a stale pixmap id left by another program is not our failure), so
-// errors are ignored while this guard lives.
-class TErroriIgnorati
+int IgnoraErroreConnessione(Display *)
+{
+    return 0;
+}
+
+void SegnaConnessionePersa(Display *, void *persa)
+{
+    *static_cast<bool *>(persa) = true;
+}
+
+// A connection to the session's X server whose errors never end the process.
+// Xlib's default error handlers do. Showing the colour is best effort (a
+// stale pixmap id left by another program is not our failure), so errors are
+// ignored while the connection lives, up to its closing. That includes a
+// connection broken by the server: another setter running at the same moment
+// frees our pixmap by killing our client (see below), and this process must
+// not die for it; Xlib then marks the connection as dead instead of exiting.
+class TConnessioneX11
 {
 public:
-    TErroriIgnorati() : FPrecedente(XSetErrorHandler(IgnoraErrore)) {}
-    ~TErroriIgnorati() { XSetErrorHandler(FPrecedente); }
-    TErroriIgnorati(const TErroriIgnorati &) = delete;
-    TErroriIgnorati &operator=(const TErroriIgnorati &) = delete;
+    TConnessioneX11()
+        : FPrecedente(XSetErrorHandler(IgnoraErrore)),
+          FPrecedenteConnessione(XSetIOErrorHandler(IgnoraErroreConnessione)),
+          FDisplay(XOpenDisplay(nullptr))
+    {
+        if (FDisplay != nullptr)
+            XSetIOErrorExitHandler(FDisplay, SegnaConnessionePersa, &FPersa);
+    }
+    ~TConnessioneX11()
+    {
+        if (FDisplay != nullptr)
+            XCloseDisplay(FDisplay);
+        XSetIOErrorHandler(FPrecedenteConnessione);
+        XSetErrorHandler(FPrecedente);
+    }
+    TConnessioneX11(const TConnessioneX11 &) = delete;
+    TConnessioneX11 &operator=(const TConnessioneX11 &) = delete;
+
+    Display *Schermo() const { return FDisplay; }
 
 private:
     XErrorHandler FPrecedente;
+    XIOErrorHandler FPrecedenteConnessione;
+    Display *FDisplay;
+    bool FPersa = false;
 };
 
 Pixmap LeggiPixmap(Display *display, Window radice, Atom proprieta)
@@ -78,16 +106,20 @@ Pixmap CreaPixmapTinta(Display *display, Window radice, int schermo, unsigned lo
 
 void MostraColoreSessioneX11(TColor rgb)
 {
-    const std::unique_ptr<Display, ChiudiDisplay> display(XOpenDisplay(nullptr));
-    if (!display)
+    const TConnessioneX11 connessione;
+    Display *d = connessione.Schermo();
+    if (d == nullptr)
         return;
-    Display *d = display.get();
-    const TErroriIgnorati errori;
 
     const int schermo = DefaultScreen(d);
     const Window radice = RootWindow(d, schermo);
     const Atom rootPmap = XInternAtom(d, "_XROOTPMAP_ID", False);
     const Atom esetrootPmap = XInternAtom(d, "ESETROOT_PMAP_ID", False);
+
+    // Reading, freeing and replacing the previous pixmap is one step for
+    // every setter: two processes showing a colour at the same moment (two
+    // logons of one user) must not free each other's pixmap half-way.
+    XGrabServer(d);
 
     // Compositors paint the root from the pixmap named in these properties.
     // A pixmap named by both was left by a previous setter that kept its
@@ -107,5 +139,6 @@ void MostraColoreSessioneX11(TColor rgb)
     // Keep the pixmap alive after this connection closes; the next setter
     // frees it through the properties above.
     XSetCloseDownMode(d, RetainPermanent);
+    XUngrabServer(d);
     XSync(d, False);
 }
