@@ -12,7 +12,7 @@ int main(int argc, char **argv)
     NascondiPassword(argc, argv);
 
     if (argomenti.Silenzioso)
-        return Sincronizza(argc, argv, argomenti.Parametri);
+        Sincronizza(argc, argv, argomenti.Parametri);
 
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velaturo"));

@@ -1,6 +1,7 @@
 #include "app/sincronizza.h"
 
 #include "app/TfrmMain.h"
+#include "settings/fine_processo.h"
 
 #include <QCoreApplication>
 
@@ -20,17 +21,21 @@ public:
 
 } // namespace
 
-int Sincronizza(int argc, char **argv, const std::optional<std::string> &parametri)
+void Sincronizza(int argc, char **argv, const std::optional<std::string> &parametri)
 {
-    // The database driver is a Qt plugin, found through the application object.
-    QCoreApplication applicazione(argc, argv);
-    TVistaMuta vista;
-    try {
-        TfrmMain frmMain(vista);
-        frmMain.FormCreate(parametri);
-    } catch (const std::exception &errore) {
-        std::cerr << TestoAvvioFallito << errore.what() << std::endl;
-        return 1;
+    int esito = 0;
+    {
+        // The database driver is a Qt plugin, found through the application object.
+        QCoreApplication applicazione(argc, argv);
+        TVistaMuta vista;
+        try {
+            TfrmMain frmMain(vista);
+            frmMain.FormCreate(parametri);
+        } catch (const std::exception &errore) {
+            std::cerr << TestoAvvioFallito << errore.what() << std::endl;
+            esito = 1;
+        }
     }
-    return 0;
+    // The connection closed with frmMain; the work is done.
+    TerminaDopoChiusuraConnessioni(esito);
 }
