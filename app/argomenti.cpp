@@ -18,7 +18,7 @@ void NascondiPassword(int argc, char **argv)
 {
     if (argc < 2)
         return;
-    const auto password = DividiParametri(argv[1]).Valore("dbpassword");
+    const auto password = DividiParametri(argv[1]).Valore(ParametroPassword);
     if (!password)
         return;
     for (int i = 1; i < argc; ++i) {

@@ -68,5 +68,5 @@ TListaParametri AnalizzaParametri(const std::optional<std::string_view> &primoAr
 
 std::int32_t LeggiCodiceUtente(const TListaParametri &parametri)
 {
-    return LeggiIntero(parametri.Valore("codice_utente").value_or(std::string()));
+    return LeggiIntero(parametri.Valore(ParametroCodiceUtente).value_or(std::string()));
 }

@@ -1,17 +1,11 @@
 #pragma once
 
 #include "common/lista_parametri.h"
+#include "common/nomi_parametri.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
-
-// The five parameters of the command line, in the order the
-// missing-parameter message lists them.
-inline constexpr std::array<const char *, 5> NomiParametri = {
-    "codice_utente", "dbserver", "dbalias", "dbuser", "dbpassword",
-};
 
 // Splits the parameter text into name/value pairs: a word that spells one of
 // the five names (in any case) starts a parameter, the words after it up to

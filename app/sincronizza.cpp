@@ -1,6 +1,7 @@
 #include "app/sincronizza.h"
 
-#include "app/TfrmMain.h"
+#include "app/stato_main.h"
+#include "app/testo_avvio.h"
 #include "settings/fine_processo.h"
 
 #include <QCoreApplication>
@@ -29,13 +30,13 @@ void Sincronizza(int argc, char **argv, const std::optional<std::string> &parame
         QCoreApplication applicazione(argc, argv);
         TVistaMuta vista;
         try {
-            TfrmMain frmMain(vista);
-            frmMain.FormCreate(parametri);
+            TStatoMain stato(vista);
+            stato.FormCreate(parametri);
         } catch (const std::exception &errore) {
             std::cerr << TestoAvvioFallito << errore.what() << std::endl;
             esito = 1;
         }
     }
-    // The connection closed with frmMain; the work is done.
+    // The connection closed with the state; the work is done.
     TerminaDopoChiusuraConnessioni(esito);
 }

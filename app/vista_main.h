@@ -2,7 +2,7 @@
 
 #include "colours/colore.h"
 
-// What the main window shows of TfrmMain's state. The window implements it;
+// What the main window shows of TStatoMain's state. The window implements it;
 // the silent mode uses an implementation that shows nothing.
 class TVistaMain
 {

@@ -6,7 +6,7 @@
 // the command. The colour alternates between two values, so each run stores
 // and assigns.
 
-#include "ui/finestra_main.h"
+#include "ui/frmMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,7 +27,7 @@ int main(int argc, char **argv)
     const std::string parametri = argv[2];
     int argcQt = 1;
     QApplication applicazione(argcQt, argv);
-    TFinestraMain finestra(parametri);
+    TfrmMain finestra(parametri);
     if (!finestra.AvvioRiuscito())
         return 1;
     finestra.show();

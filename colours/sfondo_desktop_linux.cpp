@@ -12,7 +12,7 @@ namespace {
 // The desktop keeps the colour as "#rrggbb".
 std::string TestoGSettings(TColor rgb)
 {
-    return "#" + MinuscoloAscii(ColorToHex(rgb));
+    return "#" + MinuscoloAscii(TestoEsadecimale(rgb));
 }
 
 // The usual system colour scheme, RRGGBB, by system colour index. Index 1,

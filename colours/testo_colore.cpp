@@ -1,13 +1,11 @@
 #include "colours/testo_colore.h"
 
-#include "colours/sfondo_desktop.h"
 #include "common/testo.h"
 
 #include <cstdio>
 
-std::string ColorToHex(TColor colore)
+std::string TestoEsadecimale(TColor rgb)
 {
-    const TColor rgb = ColorToRGB(colore);
     char testo[8];
     std::snprintf(testo, sizeof testo, "%.2X%.2X%.2X", Rosso(rgb), Verde(rgb), Blu(rgb));
     return testo;

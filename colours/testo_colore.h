@@ -6,15 +6,17 @@
 #include <string>
 #include <string_view>
 
-// Six upper-case hex digits RRGGBB of the resolved colour: orange is "FF8000".
-std::string ColorToHex(TColor colore);
+// Plain conversions of RGB values, with no access to the desktop: a system
+// colour reference must be resolved first (ColorToHex in colore_hex.h does).
+
+// Six upper-case hex digits RRGGBB: orange is "FF8000".
+std::string TestoEsadecimale(TColor rgb);
 
 // Reads RRGGBB in either case, with an optional leading "#", after trimming.
 // Returns nothing when the text is not a colour.
 std::optional<TColor> HexToColor(std::string_view testo);
 
 // "R G B" in decimal, as the desktop keeps the colour: orange is "255 128 0".
-// The colour must already be resolved.
 std::string ColoreInTestoRegistro(TColor colore);
 
 // Reads "R G B"; anything that is not exactly three space-separated items

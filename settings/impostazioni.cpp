@@ -1,6 +1,7 @@
 #include "settings/impostazioni.h"
 
 #include "common/lista_parametri.h"
+#include "common/nomi_parametri.h"
 #include "settings/database.h"
 #include "settings/query.h"
 #include "settings/transazione.h"
@@ -81,9 +82,10 @@ void ImpostaAggiornamento(TQuery &query, const std::string &nome, std::int32_t u
 
 void ConnettiDatabase(TDatabase &database, const TListaParametri &parametri)
 {
-    database.ImpostaNomeDatabase(Parametro(parametri, "dbserver") + QLatin1Char(':')
-                                 + Parametro(parametri, "dbalias"));
-    database.ImpostaCredenziali(Parametro(parametri, "dbuser"), Parametro(parametri, "dbpassword"));
+    database.ImpostaNomeDatabase(Parametro(parametri, ParametroServer) + QLatin1Char(':')
+                                 + Parametro(parametri, ParametroAlias));
+    database.ImpostaCredenziali(Parametro(parametri, ParametroUtente),
+                                Parametro(parametri, ParametroPassword));
     database.Apri();
 }
 

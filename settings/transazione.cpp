@@ -24,10 +24,3 @@ void TTransazione::Conferma()
         throw TErroreDatabase(FDatabase.Connessione().lastError());
     FAttiva = false;
 }
-
-void TTransazione::Annulla()
-{
-    FAttiva = false;
-    if (!FDatabase.Connessione().rollback())
-        throw TErroreDatabase(FDatabase.Connessione().lastError());
-}

@@ -14,7 +14,6 @@ public:
 
     void Avvia();
     void Conferma();
-    void Annulla();
     bool Attiva() const { return FAttiva; }
 
 private:

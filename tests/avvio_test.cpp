@@ -1,4 +1,4 @@
-#include "app/TfrmMain.h"
+#include "app/stato_main.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/desktop_test.h"
 #include "tests/support/tabella.h"
@@ -37,7 +37,7 @@ protected:
 
     TTabellaTest tabella;
     TVistaRegistrata vista;
-    TfrmMain frmMain{vista};
+    TStatoMain frmMain{vista};
 };
 
 } // namespace
@@ -77,7 +77,7 @@ TEST_F(AvvioTest, AnyOtherSwitchTextLeavesItOffAndWritesNothing)
         tabella.Inserisci({1, Colore, "00FF80", 12});
         tabella.Inserisci({2, Switch, testo, 12});
         TVistaRegistrata vistaCaso;
-        TfrmMain frm(vistaCaso);
+        TStatoMain frm(vistaCaso);
         frm.FormCreate(ServerFirebird().Parametri("12"));
         EXPECT_FALSE(frm.AssegnazioneAutomatica()) << testo;
         EXPECT_EQ(vistaCaso.Eventi, (Eventi{"Windows 102030", "Corvida 00FF80"})) << testo;
@@ -92,7 +92,7 @@ TEST_F(AvvioTest, UnreadableOrMissingColourFallsBackToTheDesktopsAndStoresNothin
         tabella.Svuota();
         tabella.Inserisci({1, Colore, testo, 12});
         TVistaRegistrata vistaCaso;
-        TfrmMain frm(vistaCaso);
+        TStatoMain frm(vistaCaso);
         frm.FormCreate(ServerFirebird().Parametri("12"));
         EXPECT_EQ(frm.ColoreCorvida(), RGBColore(0x10, 0x20, 0x30)) << testo;
         EXPECT_EQ(tabella.Righe().size(), 1u);
@@ -129,7 +129,7 @@ TEST_F(AvvioTest, FailuresStopTheStartUpWhereTheyHappen)
     EXPECT_EQ(LeggiPrimaryColor(), "#102030");
 
     TVistaRegistrata vistaSenzaServer;
-    TfrmMain senzaServer(vistaSenzaServer);
+    TStatoMain senzaServer(vistaSenzaServer);
     EXPECT_THROW(senzaServer.FormCreate(server.Parametri("12", server.utente, "sbagliata")),
                  std::runtime_error);
     EXPECT_TRUE(vistaSenzaServer.Eventi.empty());

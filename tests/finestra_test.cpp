@@ -1,5 +1,5 @@
 #include "colours/sfondo_desktop.h"
-#include "ui/finestra_main.h"
+#include "ui/frmMain.h"
 #include "ui/riquadro_colore.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/desktop_test.h"
@@ -62,7 +62,7 @@ protected:
     // active: the focus events of the offscreen platform need both.
     void Apri(const std::string &parametri = ServerFirebird().Parametri("12"))
     {
-        finestra = std::make_unique<TFinestraMain>(parametri);
+        finestra = std::make_unique<TfrmMain>(parametri);
         ASSERT_TRUE(finestra->AvvioRiuscito());
         finestra->show();
         QApplication::setActiveWindow(finestra.get());
@@ -105,7 +105,7 @@ protected:
     void Clicca(const char *pulsante) { QTest::mouseClick(Controllo<QPushButton>(pulsante), Qt::LeftButton); }
 
     TTabellaTest tabella;
-    std::unique_ptr<TFinestraMain> finestra;
+    std::unique_ptr<TfrmMain> finestra;
 };
 
 // What an error dialog showed.
@@ -312,7 +312,7 @@ TEST_F(FinestraTest, StartUpFailureShowsTheErrorDialogAndEndsTheEventLoop)
         SCOPED_TRACE(caso.righe.join('|').toStdString());
         TErroreVisto visto;
         TRispostaDialogo<QMessageBox> risposta(AnnotaEChiudi(visto));
-        TFinestraMain avvio(caso.parametri);
+        TfrmMain avvio(caso.parametri);
         ASSERT_TRUE(risposta.Visto());
         EXPECT_FALSE(avvio.AvvioRiuscito());
         EXPECT_EQ(visto.titolo, "Error");

@@ -15,10 +15,15 @@ set_tests_properties(firebird_stop PROPERTIES FIXTURES_CLEANUP "Firebird;Servizi
 set_tests_properties(xvfb_start PROPERTIES FIXTURES_SETUP "Xvfb;Servizi")
 set_tests_properties(xvfb_stop PROPERTIES FIXTURES_CLEANUP "Xvfb;Servizi")
 
-# Conversions and parsing: no services.
-add_executable(plain_tests ${VELATURO_PLAIN_TEST_SOURCES} parametri_test.cpp)
-target_link_libraries(plain_tests PRIVATE velaturo_app GTest::gtest_main)
+# Text and colour conversions: nothing but that code, no services.
+add_executable(plain_tests ${VELATURO_PLAIN_TEST_SOURCES})
+target_link_libraries(plain_tests PRIVATE velaturo_colour_text GTest::gtest_main)
 gtest_discover_tests(plain_tests)
+
+# The command line: no services.
+add_executable(parameter_tests parametri_test.cpp)
+target_link_libraries(parameter_tests PRIVATE velaturo_app GTest::gtest_main)
+gtest_discover_tests(parameter_tests)
 
 add_library(velaturo_test_support STATIC
     support/ambiente.cpp
@@ -28,6 +33,7 @@ add_library(velaturo_test_support STATIC
 )
 target_link_libraries(velaturo_test_support PUBLIC velaturo_app GTest::gtest Qt6::Sql
                       PRIVATE PkgConfig::GIO X11::X11)
+velaturo_export_headers(velaturo_test_support)
 
 # Tests on the real server and the real desktop. They share TABX and the
 # desktop, so they run one at a time.

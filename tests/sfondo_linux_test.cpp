@@ -1,3 +1,4 @@
+#include "colours/colore_hex.h"
 #include "colours/sfondo_desktop.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/desktop_test.h"
@@ -39,6 +40,7 @@ TEST(ColorToRGBLinuxTest, ResolvesSystemColourReferences)
     EXPECT_EQ(ColorToRGB(static_cast<TColor>(0x80000001)), RGBColore(0x12, 0x34, 0x56));
     EXPECT_EQ(ColorToRGB(static_cast<TColor>(0x8000000F)), RGBColore(0xF0, 0xF0, 0xF0));
     EXPECT_EQ(ColorToRGB(static_cast<TColor>(0xFF0000FF)), 0);
+    EXPECT_EQ(ColorToHex(static_cast<TColor>(0x80000001)), "123456");
 
     ScriviColoreFondoWindows(static_cast<TColor>(0x8000000F));
     EXPECT_EQ(ColoreNelKeyfile(), "#f0f0f0");

@@ -5,13 +5,13 @@
 #include <ostream>
 #include <string>
 
-TEST(ColorToHexTest, WritesRedGreenBlueInUpperCase)
+TEST(TestoEsadecimaleTest, WritesRedGreenBlueInUpperCase)
 {
-    EXPECT_EQ(ColorToHex(0x000080FF), "FF8000");
-    EXPECT_EQ(ColorToHex(0x00FF8000), "0080FF");
-    EXPECT_EQ(ColorToHex(0), "000000");
-    EXPECT_EQ(ColorToHex(0x00FFFFFF), "FFFFFF");
-    EXPECT_EQ(ColorToHex(RGBColore(0x0A, 0xB0, 0x0C)), "0AB00C");
+    EXPECT_EQ(TestoEsadecimale(0x000080FF), "FF8000");
+    EXPECT_EQ(TestoEsadecimale(0x00FF8000), "0080FF");
+    EXPECT_EQ(TestoEsadecimale(0), "000000");
+    EXPECT_EQ(TestoEsadecimale(0x00FFFFFF), "FFFFFF");
+    EXPECT_EQ(TestoEsadecimale(RGBColore(0x0A, 0xB0, 0x0C)), "0AB00C");
 }
 
 class HexToColorAccepts : public testing::TestWithParam<std::string> {};
@@ -37,10 +37,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, HexToColorRejects,
                                          "FF 800", "+F8000", "0xFF80", "GG0000", "blue",
                                          "00FF8"));
 
-TEST(HexToColorTest, RoundTripsThroughColorToHex)
+TEST(HexToColorTest, RoundTripsThroughTestoEsadecimale)
 {
     for (const TColor colore : {0x00000000, 0x00FFFFFF, 0x00123456, 0x00A0FF00})
-        EXPECT_EQ(HexToColor(ColorToHex(colore)), colore);
+        EXPECT_EQ(HexToColor(TestoEsadecimale(colore)), colore);
 }
 
 TEST(ColoreInTestoRegistroTest, WritesDecimalRedGreenBlue)

@@ -1,10 +1,7 @@
 #include "ui/colore_qt.h"
 
-#include "colours/sfondo_desktop.h"
-
-QColor ColoreQt(TColor colore)
+QColor ColoreQt(TColor rgb)
 {
-    const TColor rgb = ColorToRGB(colore);
     return QColor(Rosso(rgb), Verde(rgb), Blu(rgb));
 }
 

@@ -4,8 +4,9 @@
 
 #include <QColor>
 
-// A colour as Qt draws it; system colour references are resolved first.
-QColor ColoreQt(TColor colore);
+// An RGB value as Qt draws it (a system colour reference must be resolved
+// first, with ColorToRGB).
+QColor ColoreQt(TColor rgb);
 
 // The RGB value of a colour Qt gives back (the colour dialog's choice).
 TColor ColoreDa(const QColor &colore);

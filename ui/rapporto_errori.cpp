@@ -1,6 +1,6 @@
 #include "ui/rapporto_errori.h"
 
-#include "app/TfrmMain.h"
+#include "app/testo_avvio.h"
 
 #include <QLabel>
 #include <QMessageBox>

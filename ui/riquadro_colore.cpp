@@ -1,5 +1,6 @@
 #include "ui/riquadro_colore.h"
 
+#include "colours/sfondo_desktop.h"
 #include "ui/colore_qt.h"
 
 #include <QPainter>
@@ -25,7 +26,7 @@ void TRiquadroColore::ImpostaRiempimento(const QColor &colore)
 void TRiquadroColore::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setPen(ColoreQt(clWindowFrame));
+    painter.setPen(ColoreQt(ColorToRGB(clWindowFrame)));
     painter.setBrush(FRiempimento);
     // A one-pixel outline on the outermost pixels, the fill inside it.
     painter.drawRect(rect().adjusted(0, 0, -1, -1));

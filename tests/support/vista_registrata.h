@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/vista_main.h"
-#include "colours/testo_colore.h"
+#include "colours/colore_hex.h"
 
 #include <string>
 #include <vector>
 
-// Records what TfrmMain asks its window to show, in order.
+// Records what TStatoMain asks its window to show, in order.
 class TVistaRegistrata : public TVistaMain
 {
 public:

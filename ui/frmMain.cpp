@@ -1,5 +1,6 @@
-#include "ui/finestra_main.h"
+#include "ui/frmMain.h"
 
+#include "colours/sfondo_desktop.h"
 #include "colours/testo_colore.h"
 #include "ui/colore_qt.h"
 #include "ui/rapporto_errori.h"
@@ -11,6 +12,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
 
 namespace {
@@ -38,8 +40,8 @@ void AdattaEtichetta(QLabel *etichetta)
 
 } // namespace
 
-TFinestraMain::TFinestraMain(const std::optional<std::string> &parametri, QWidget *parent)
-    : QWidget(parent), FUi(std::make_unique<Ui::TfrmMain>()), FfrmMain(*this)
+TfrmMain::TfrmMain(const std::optional<std::string> &parametri, QWidget *parent)
+    : QWidget(parent), FUi(std::make_unique<Ui::TfrmMainLayout>()), FStato(*this)
 {
     FUi->setupUi(this);
     ImpostaAspetto();
@@ -47,9 +49,9 @@ TFinestraMain::TFinestraMain(const std::optional<std::string> &parametri, QWidge
     FormCreate(parametri);
 }
 
-TFinestraMain::~TFinestraMain() = default;
+TfrmMain::~TfrmMain() = default;
 
-void TFinestraMain::ImpostaAspetto()
+void TfrmMain::ImpostaAspetto()
 {
     // A fixed dialog frame with only the system menu and the close box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -78,25 +80,28 @@ void TFinestraMain::ImpostaAspetto()
     FUi->edtColoreFondoWindows->setFocus(Qt::OtherFocusReason);
 }
 
-void TFinestraMain::CollegaComandi()
+void TfrmMain::CollegaComandi()
 {
     connect(FUi->edtColoreFondoCorvida, &QLineEdit::textChanged, this,
-            &TFinestraMain::edtColoreFondoCorvidaChange);
+            &TfrmMain::edtColoreFondoCorvidaChange);
     FUi->edtColoreFondoCorvida->installEventFilter(this);
     connect(FUi->btnAssegnaNuovoColoreCorvida, &QPushButton::clicked, this,
-            &TFinestraMain::btnAssegnaNuovoColoreCorvidaClick);
+            &TfrmMain::btnAssegnaNuovoColoreCorvidaClick);
     connect(FUi->btnAssegnaFondoCorvidaAWindows, &QPushButton::clicked, this,
-            &TFinestraMain::btnAssegnaFondoCorvidaAWindowsClick);
-    // toggled, not clicked: the command also runs when the state is set from code.
+            &TfrmMain::btnAssegnaFondoCorvidaAWindowsClick);
+    // Every change of the box's state runs the command, from the mouse, the
+    // keyboard or setChecked(). The state's own display call
+    // (MostraAssegnazioneAutomatica) blocks the signal: the state has already
+    // run the command's steps.
     connect(FUi->chkAssegnaAutomaticamente, &QCheckBox::toggled, this,
-            &TFinestraMain::chkAssegnaAutomaticamenteClick);
-    connect(FUi->btnChiudi, &QPushButton::clicked, this, &TFinestraMain::btnChiudiClick);
+            &TfrmMain::chkAssegnaAutomaticamenteClick);
+    connect(FUi->btnChiudi, &QPushButton::clicked, this, &TfrmMain::btnChiudiClick);
 }
 
-void TFinestraMain::FormCreate(const std::optional<std::string> &parametri)
+void TfrmMain::FormCreate(const std::optional<std::string> &parametri)
 {
     try {
-        FfrmMain.FormCreate(parametri);
+        FStato.FormCreate(parametri);
         FAvvioRiuscito = true;
     } catch (const std::exception &errore) {
         MostraErroreAvvio(QString::fromStdString(errore.what()));
@@ -107,24 +112,29 @@ void TFinestraMain::FormCreate(const std::optional<std::string> &parametri)
     }
 }
 
-void TFinestraMain::MostraColoreWindows(TColor colore)
+// Each display resolves the colour once, then shows its hex text (as
+// ColorToHex gives it) and fills the swatch.
+void TfrmMain::MostraColoreWindows(TColor colore)
 {
-    FUi->edtColoreFondoWindows->setText(QString::fromStdString(ColorToHex(colore)));
-    FUi->shpColoreFondoWindows->ImpostaRiempimento(ColoreQt(colore));
+    const TColor rgb = ColorToRGB(colore);
+    FUi->edtColoreFondoWindows->setText(QString::fromStdString(TestoEsadecimale(rgb)));
+    FUi->shpColoreFondoWindows->ImpostaRiempimento(ColoreQt(rgb));
 }
 
-void TFinestraMain::MostraColoreCorvida(TColor colore)
+void TfrmMain::MostraColoreCorvida(TColor colore)
 {
-    FUi->edtColoreFondoCorvida->setText(QString::fromStdString(ColorToHex(colore)));
-    FUi->shpColoreFondoCorvida->ImpostaRiempimento(ColoreQt(colore));
+    const TColor rgb = ColorToRGB(colore);
+    FUi->edtColoreFondoCorvida->setText(QString::fromStdString(TestoEsadecimale(rgb)));
+    FUi->shpColoreFondoCorvida->ImpostaRiempimento(ColoreQt(rgb));
 }
 
-void TFinestraMain::MostraAssegnazioneAutomatica(bool attiva)
+void TfrmMain::MostraAssegnazioneAutomatica(bool attiva)
 {
+    const QSignalBlocker senzaComando(FUi->chkAssegnaAutomaticamente);
     FUi->chkAssegnaAutomaticamente->setChecked(attiva);
 }
 
-bool TFinestraMain::eventFilter(QObject *oggetto, QEvent *evento)
+bool TfrmMain::eventFilter(QObject *oggetto, QEvent *evento)
 {
     if (oggetto == FUi->edtColoreFondoCorvida && evento->type() == QEvent::FocusOut) {
         // Leaving the box means moving to another control of this window;
@@ -137,45 +147,45 @@ bool TFinestraMain::eventFilter(QObject *oggetto, QEvent *evento)
 }
 
 // A preview only: the swatch follows the text while it is a colour.
-void TFinestraMain::edtColoreFondoCorvidaChange(const QString &testo)
+void TfrmMain::edtColoreFondoCorvidaChange(const QString &testo)
 {
     if (const auto colore = HexToColor(testo.toStdString()))
         FUi->shpColoreFondoCorvida->ImpostaRiempimento(ColoreQt(*colore));
 }
 
-void TFinestraMain::edtColoreFondoCorvidaExit()
+void TfrmMain::edtColoreFondoCorvidaExit()
 {
     EseguiComando(this, [this] {
         const auto colore = HexToColor(FUi->edtColoreFondoCorvida->text().toStdString());
         if (!colore)
-            MostraColoreCorvida(FfrmMain.ColoreCorvida());
-        else if (*colore != FfrmMain.ColoreCorvida())
-            FfrmMain.ImpostaColoreCorvida(*colore);
+            MostraColoreCorvida(FStato.ColoreCorvida());
+        else if (*colore != FStato.ColoreCorvida())
+            FStato.ImpostaColoreCorvida(*colore);
     });
 }
 
-void TFinestraMain::btnAssegnaNuovoColoreCorvidaClick()
+void TfrmMain::btnAssegnaNuovoColoreCorvidaClick()
 {
     EseguiComando(this, [this] {
-        QColorDialog ColorDialogCorvida(ColoreQt(FfrmMain.ColoreCorvida()), this);
+        QColorDialog ColorDialogCorvida(ColoreQt(ColorToRGB(FStato.ColoreCorvida())), this);
         ColorDialogCorvida.setObjectName(QStringLiteral("ColorDialogCorvida"));
         ColorDialogCorvida.setOption(QColorDialog::DontUseNativeDialog);
         if (ColorDialogCorvida.exec() == QDialog::Accepted)
-            FfrmMain.ImpostaColoreCorvida(ColoreDa(ColorDialogCorvida.selectedColor()));
+            FStato.ImpostaColoreCorvida(ColoreDa(ColorDialogCorvida.selectedColor()));
     });
 }
 
-void TFinestraMain::btnAssegnaFondoCorvidaAWindowsClick()
+void TfrmMain::btnAssegnaFondoCorvidaAWindowsClick()
 {
-    EseguiComando(this, [this] { FfrmMain.AssegnaFondoCorvidaAWindows(); });
+    EseguiComando(this, [this] { FStato.AssegnaFondoCorvidaAWindows(); });
 }
 
-void TFinestraMain::chkAssegnaAutomaticamenteClick(bool attiva)
+void TfrmMain::chkAssegnaAutomaticamenteClick(bool attiva)
 {
-    EseguiComando(this, [this, attiva] { FfrmMain.CambiaAssegnazioneAutomatica(attiva); });
+    EseguiComando(this, [this, attiva] { FStato.CambiaAssegnazioneAutomatica(attiva); });
 }
 
-void TFinestraMain::btnChiudiClick()
+void TfrmMain::btnChiudiClick()
 {
     close();
 }

@@ -12,15 +12,17 @@
 
 class TDatabase;
 
-// The state of the main window and the operations on it: start-up,
-// shut-down, and the colour operations behind the window's commands.
-class TfrmMain
+// The state behind the main window and the operations on it: start-up,
+// shut-down, and the colour operations behind the window's commands. It owns
+// no widget: the window (or the silent mode) shows the state through
+// TVistaMain.
+class TStatoMain
 {
 public:
-    explicit TfrmMain(TVistaMain &vista);
-    ~TfrmMain(); // FormDestroy
-    TfrmMain(const TfrmMain &) = delete;
-    TfrmMain &operator=(const TfrmMain &) = delete;
+    explicit TStatoMain(TVistaMain &vista);
+    ~TStatoMain(); // FormDestroy
+    TStatoMain(const TStatoMain &) = delete;
+    TStatoMain &operator=(const TStatoMain &) = delete;
 
     // Runs the start-up. Throws with the failure's message when any step
     // fails; the steps after it are not run.
@@ -32,8 +34,9 @@ public:
     void ImpostaColoreCorvida(TColor colore);
     void ImpostaAssegnazioneAutomatica(bool attiva);
 
-    // The switch takes a new state: shows it and runs ImpostaAssegnazioneAutomatica.
-    // Setting the state it already has does nothing, as for a check box.
+    // The switch takes a new state: the view shows it (a display call, which
+    // runs no command), then ImpostaAssegnazioneAutomatica runs. Setting the
+    // state it already has does nothing, as for a check box.
     void CambiaAssegnazioneAutomatica(bool attiva);
 
     TColor ColoreWindows() const { return FColoreWindows; }
@@ -52,9 +55,6 @@ private:
     TColor FColoreCorvida = 0;
     bool FAssegnaAutomaticamente = false;
 };
-
-// The first line of the start-up failure report; the failure's message follows.
-inline constexpr std::string_view TestoAvvioFallito = "Impossibile inizializzare Velaturo:\r\n";
 
 // Setting names in TABX.
 inline constexpr const char *ImpostazioneColoreCorvida = "ColoreFondoCorvida";

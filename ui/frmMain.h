@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TfrmMain.h"
+#include "app/stato_main.h"
 #include "app/vista_main.h"
 
 #include <QWidget>
@@ -10,17 +10,18 @@
 #include <string>
 
 namespace Ui {
-class TfrmMain;
+class TfrmMainLayout;
 }
 
-// The program's window. Its creation runs the start-up; its commands call
-// TfrmMain's operations, which show their results through TVistaMain.
-class TFinestraMain : public QWidget, public TVistaMain
+// The program's window, the form laid out in frmMain.ui (TfrmMainLayout). Its
+// creation runs the start-up; its commands call the operations of its state
+// (TStatoMain), which show their results through TVistaMain.
+class TfrmMain : public QWidget, public TVistaMain
 {
     Q_OBJECT
 public:
-    explicit TFinestraMain(const std::optional<std::string> &parametri, QWidget *parent = nullptr);
-    ~TFinestraMain() override;
+    explicit TfrmMain(const std::optional<std::string> &parametri, QWidget *parent = nullptr);
+    ~TfrmMain() override;
 
     bool AvvioRiuscito() const { return FAvvioRiuscito; }
 
@@ -43,7 +44,7 @@ private:
     void chkAssegnaAutomaticamenteClick(bool attiva);
     void btnChiudiClick();
 
-    std::unique_ptr<Ui::TfrmMain> FUi;
-    TfrmMain FfrmMain;
+    std::unique_ptr<Ui::TfrmMainLayout> FUi;
+    TStatoMain FStato;
     bool FAvvioRiuscito = false;
 };

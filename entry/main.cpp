@@ -1,6 +1,6 @@
 #include "app/argomenti.h"
 #include "app/sincronizza.h"
-#include "ui/finestra_main.h"
+#include "ui/frmMain.h"
 
 #include <QApplication>
 
@@ -17,8 +17,8 @@ int main(int argc, char **argv)
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velaturo"));
 
-    TFinestraMain finestra(argomenti.Parametri);
-    finestra.show();
+    TfrmMain frmMain(argomenti.Parametri);
+    frmMain.show();
     const int esito = QApplication::exec();
-    return finestra.AvvioRiuscito() ? esito : 1;
+    return frmMain.AvvioRiuscito() ? esito : 1;
 }

@@ -1,20 +1,21 @@
-#include "app/TfrmMain.h"
+#include "app/stato_main.h"
 
 #include "app/parametri.h"
 #include "colours/sfondo_desktop.h"
+#include "colours/colore_hex.h"
 #include "colours/testo_colore.h"
 #include "settings/database.h"
 #include "settings/impostazioni.h"
 
-TfrmMain::TfrmMain(TVistaMain &vista) : FVista(vista) {}
+TStatoMain::TStatoMain(TVistaMain &vista) : FVista(vista) {}
 
-TfrmMain::~TfrmMain()
+TStatoMain::~TStatoMain()
 {
     if (FDatabase && FDatabase->Connesso())
         FDatabase->Chiudi();
 }
 
-void TfrmMain::FormCreate(const std::optional<std::string_view> &primoArgomento)
+void TStatoMain::FormCreate(const std::optional<std::string_view> &primoArgomento)
 {
     FParams = TListaParametri();
     FDatabase = std::make_unique<TDatabase>();
@@ -34,30 +35,30 @@ void TfrmMain::FormCreate(const std::optional<std::string_view> &primoArgomento)
         CambiaAssegnazioneAutomatica(true);
 }
 
-void TfrmMain::LeggiParametri(const std::optional<std::string_view> &primoArgomento)
+void TStatoMain::LeggiParametri(const std::optional<std::string_view> &primoArgomento)
 {
     FParams = AnalizzaParametri(primoArgomento);
 }
 
-void TfrmMain::AggiornaColoreWindows()
+void TStatoMain::AggiornaColoreWindows()
 {
     FColoreWindows = LeggiColoreFondoWindows();
     FVista.MostraColoreWindows(FColoreWindows);
 }
 
-void TfrmMain::ImpostaColoreWindows(TColor colore)
+void TStatoMain::ImpostaColoreWindows(TColor colore)
 {
     ScriviColoreFondoWindows(colore);
     FColoreWindows = colore;
     FVista.MostraColoreWindows(FColoreWindows);
 }
 
-void TfrmMain::AssegnaFondoCorvidaAWindows()
+void TStatoMain::AssegnaFondoCorvidaAWindows()
 {
     ImpostaColoreWindows(FColoreCorvida);
 }
 
-void TfrmMain::ImpostaColoreCorvida(TColor colore)
+void TStatoMain::ImpostaColoreCorvida(TColor colore)
 {
     FColoreCorvida = colore;
     FVista.MostraColoreCorvida(FColoreCorvida);
@@ -66,14 +67,14 @@ void TfrmMain::ImpostaColoreCorvida(TColor colore)
         AssegnaFondoCorvidaAWindows();
 }
 
-void TfrmMain::ImpostaAssegnazioneAutomatica(bool attiva)
+void TStatoMain::ImpostaAssegnazioneAutomatica(bool attiva)
 {
     ScriviImpostazione(*FDatabase, ImpostazioneAssegnazioneAutomatica, FUtente, attiva ? "1" : "0");
     if (attiva && FColoreWindows != FColoreCorvida)
         AssegnaFondoCorvidaAWindows();
 }
 
-void TfrmMain::CambiaAssegnazioneAutomatica(bool attiva)
+void TStatoMain::CambiaAssegnazioneAutomatica(bool attiva)
 {
     if (attiva == FAssegnaAutomaticamente)
         return;

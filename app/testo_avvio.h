@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string_view>
+
+// The first line of the start-up failure report; the failure's message follows.
+inline constexpr std::string_view TestoAvvioFallito = "Impossibile inizializzare Velaturo:\r\n";
