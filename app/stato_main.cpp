@@ -7,7 +7,12 @@
 #include "settings/database.h"
 #include "settings/impostazioni.h"
 
-TStatoMain::TStatoMain(TVistaMain &vista) : FVista(vista) {}
+TStatoMain::TStatoMain(TVistaMain &vista) : FVista(&vista) {}
+
+void TStatoMain::ImpostaVista(TVistaMain &vista)
+{
+    FVista = &vista;
+}
 
 TStatoMain::~TStatoMain()
 {
@@ -27,7 +32,7 @@ void TStatoMain::FormCreate(const std::optional<std::string_view> &primoArgoment
 
     const auto corvida = HexToColor(LeggiImpostazione(*FDatabase, ImpostazioneColoreCorvida, FUtente));
     FColoreCorvida = corvida.value_or(FColoreWindows);
-    FVista.MostraColoreCorvida(FColoreCorvida);
+    FVista->MostraColoreCorvida(FColoreCorvida);
 
     // Only exactly "1" turns the switch on; turning it on runs the same steps
     // as a user checking the box.
@@ -43,14 +48,14 @@ void TStatoMain::LeggiParametri(const std::optional<std::string_view> &primoArgo
 void TStatoMain::AggiornaColoreWindows()
 {
     FColoreWindows = LeggiColoreFondoWindows();
-    FVista.MostraColoreWindows(FColoreWindows);
+    FVista->MostraColoreWindows(FColoreWindows);
 }
 
 void TStatoMain::ImpostaColoreWindows(TColor colore)
 {
     ScriviColoreFondoWindows(colore);
     FColoreWindows = colore;
-    FVista.MostraColoreWindows(FColoreWindows);
+    FVista->MostraColoreWindows(FColoreWindows);
 }
 
 void TStatoMain::AssegnaFondoCorvidaAWindows()
@@ -61,7 +66,7 @@ void TStatoMain::AssegnaFondoCorvidaAWindows()
 void TStatoMain::ImpostaColoreCorvida(TColor colore)
 {
     FColoreCorvida = colore;
-    FVista.MostraColoreCorvida(FColoreCorvida);
+    FVista->MostraColoreCorvida(FColoreCorvida);
     ScriviImpostazione(*FDatabase, ImpostazioneColoreCorvida, FUtente, ColorToHex(FColoreCorvida));
     if (FAssegnaAutomaticamente)
         AssegnaFondoCorvidaAWindows();
@@ -79,6 +84,6 @@ void TStatoMain::CambiaAssegnazioneAutomatica(bool attiva)
     if (attiva == FAssegnaAutomaticamente)
         return;
     FAssegnaAutomaticamente = attiva;
-    FVista.MostraAssegnazioneAutomatica(attiva);
+    FVista->MostraAssegnazioneAutomatica(attiva);
     ImpostaAssegnazioneAutomatica(attiva);
 }

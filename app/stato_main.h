@@ -24,6 +24,10 @@ public:
     TStatoMain(const TStatoMain &) = delete;
     TStatoMain &operator=(const TStatoMain &) = delete;
 
+    // The view that shows the state from now on; it shows nothing until the
+    // next change. For a state whose start-up ran before its window existed.
+    void ImpostaVista(TVistaMain &vista);
+
     // Runs the start-up. Throws with the failure's message when any step
     // fails; the steps after it are not run.
     void FormCreate(const std::optional<std::string_view> &primoArgomento);
@@ -47,7 +51,7 @@ public:
 private:
     void LeggiParametri(const std::optional<std::string_view> &primoArgomento);
 
-    TVistaMain &FVista;
+    TVistaMain *FVista;
     TListaParametri FParams;
     std::unique_ptr<TDatabase> FDatabase;
     std::int32_t FUtente = 0;

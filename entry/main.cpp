@@ -1,24 +1,16 @@
 #include "app/argomenti.h"
 #include "app/sincronizza.h"
-#include "ui/frmMain.h"
-
-#include <QApplication>
+#include "entry/finestra.h"
 
 int main(int argc, char **argv)
 {
-    // Take the parameter text before QApplication strips its own options
-    // from argv, then hide the password from the process list.
+    // Take the parameter text before the window toolkit strips its own
+    // options from argv, then hide the password from the process list.
     const TArgomenti argomenti = LeggiArgomenti(argc, argv);
     NascondiPassword(argc, argv);
 
     if (argomenti.Silenzioso)
         Sincronizza(argc, argv, argomenti.Parametri);
 
-    QApplication applicazione(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velaturo"));
-
-    TfrmMain frmMain(argomenti.Parametri);
-    frmMain.show();
-    const int esito = QApplication::exec();
-    return frmMain.AvvioRiuscito() ? esito : 1;
+    return AvviaFinestra(argc, argv, argomenti.Parametri ? argomenti.Parametri->c_str() : nullptr);
 }
