@@ -8,6 +8,12 @@
 TArgomenti LeggiArgomenti(int argc, char **argv)
 {
     TArgomenti argomenti;
+    // "velaturo $PARAMETRI --sync" with the parameter text expanded to
+    // nothing still asks for the silent mode.
+    if (argc == 2 && std::string_view(argv[1]) == "--sync") {
+        argomenti.Silenzioso = true;
+        return argomenti;
+    }
     if (argc > 1)
         argomenti.Parametri = argv[1];
     argomenti.Silenzioso = argc > 2 && std::string_view(argv[2]) == "--sync";

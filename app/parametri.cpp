@@ -16,8 +16,9 @@ constexpr const char *MessaggioUtilizzo =
 
 bool ENomeParametro(const std::string &parola)
 {
-    return std::any_of(NomiParametri.begin(), NomiParametri.end(),
-                       [&](const char *nome) { return parola == nome; });
+    const auto uguale = [&](const char *nome) { return parola == nome; };
+    return std::any_of(NomiParametri.begin(), NomiParametri.end(), uguale)
+        || std::any_of(NomiParametriFacoltativi.begin(), NomiParametriFacoltativi.end(), uguale);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include <string_view>
 
 // Splits the parameter text into name/value pairs: a word that spells one of
-// the five names (in any case) starts a parameter, the words after it up to
+// the names (in any case) starts a parameter, the words after it up to
 // the next name are its value. An empty value removes the name; the last
 // occurrence of a name wins.
 TListaParametri DividiParametri(std::string_view testo);

@@ -1,10 +1,11 @@
 #include "app/sincronizza.h"
 
+#include "app/parametri.h"
+#include "app/sorvegliante.h"
 #include "app/stato_main.h"
 #include "app/testo_avvio.h"
 #include "settings/fine_processo.h"
-
-#include <QCoreApplication>
+#include "settings/impostazioni.h"
 
 #include <exception>
 #include <iostream>
@@ -20,14 +21,36 @@ public:
     void MostraAssegnazioneAutomatica(bool) override {}
 };
 
+// A logon script must not wait for ever: the start-up gets the connection's
+// wait plus this much for everything else.
+constexpr int MargineSecondi = 30;
+
+int LimiteSecondi(const TListaParametri &parametri)
+{
+    try {
+        return AttesaConnessione(parametri) + MargineSecondi;
+    } catch (const std::exception &) {
+        return AttesaConnessionePredefinita + MargineSecondi; // the start-up reports the value
+    }
+}
+
+std::string MessaggioTempoScaduto(const TListaParametri &parametri, int secondi)
+{
+    const auto valore = [&](const char *nome) { return parametri.Valore(nome).value_or(""); };
+    return std::string(TestoAvvioFallito) + "Database " + valore("dbserver") + ":" + valore("dbalias")
+        + ", utente " + valore("dbuser") + ": avvio non concluso entro " + std::to_string(secondi)
+        + " secondi, il server del database o il desktop non rispondono\n";
+}
+
 } // namespace
 
-void Sincronizza(int argc, char **argv, const std::optional<std::string> &parametri)
+void Sincronizza(const std::optional<std::string> &parametri)
 {
+    const TListaParametri letti = DividiParametri(parametri.value_or(""));
+    const int limite = LimiteSecondi(letti);
     int esito = 0;
     {
-        // The database driver is a Qt plugin, found through the application object.
-        QCoreApplication applicazione(argc, argv);
+        const TSorvegliante sorvegliante(std::chrono::seconds(limite), MessaggioTempoScaduto(letti, limite));
         TVistaMuta vista;
         try {
             TStatoMain stato(vista);

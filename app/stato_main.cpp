@@ -34,10 +34,14 @@ void TStatoMain::FormCreate(const std::optional<std::string_view> &primoArgoment
     FColoreCorvida = corvida.value_or(FColoreWindows);
     FVista->MostraColoreCorvida(FColoreCorvida);
 
-    // Only exactly "1" turns the switch on; turning it on runs the same steps
-    // as a user checking the box.
-    if (LeggiImpostazione(*FDatabase, ImpostazioneAssegnazioneAutomatica, FUtente) == "1")
-        CambiaAssegnazioneAutomatica(true);
+    // Only exactly "1" turns the switch on. The row already holds "1", so
+    // nothing is written: many logons of one user at once, and a login that
+    // may only read, all get their colour.
+    if (LeggiImpostazione(*FDatabase, ImpostazioneAssegnazioneAutomatica, FUtente) == "1") {
+        FAssegnaAutomaticamente = true;
+        FVista->MostraAssegnazioneAutomatica(true);
+        AssegnaSeDiverso();
+    }
 }
 
 void TStatoMain::LeggiParametri(const std::optional<std::string_view> &primoArgomento)
@@ -65,17 +69,38 @@ void TStatoMain::AssegnaFondoCorvidaAWindows()
 
 void TStatoMain::ImpostaColoreCorvida(TColor colore)
 {
+    const TColor precedente = FColoreCorvida;
     FColoreCorvida = colore;
     FVista->MostraColoreCorvida(FColoreCorvida);
-    ScriviImpostazione(*FDatabase, ImpostazioneColoreCorvida, FUtente, ColorToHex(FColoreCorvida));
+    try {
+        ScriviImpostazione(*FDatabase, ImpostazioneColoreCorvida, FUtente, ColorToHex(FColoreCorvida));
+    } catch (...) {
+        // The window goes on showing what is stored.
+        FColoreCorvida = precedente;
+        FVista->MostraColoreCorvida(FColoreCorvida);
+        throw;
+    }
     if (FAssegnaAutomaticamente)
         AssegnaFondoCorvidaAWindows();
 }
 
 void TStatoMain::ImpostaAssegnazioneAutomatica(bool attiva)
 {
-    ScriviImpostazione(*FDatabase, ImpostazioneAssegnazioneAutomatica, FUtente, attiva ? "1" : "0");
-    if (attiva && FColoreWindows != FColoreCorvida)
+    try {
+        ScriviImpostazione(*FDatabase, ImpostazioneAssegnazioneAutomatica, FUtente, attiva ? "1" : "0");
+    } catch (...) {
+        // The switch goes back to the state that is stored.
+        FAssegnaAutomaticamente = !attiva;
+        FVista->MostraAssegnazioneAutomatica(!attiva);
+        throw;
+    }
+    if (attiva)
+        AssegnaSeDiverso();
+}
+
+void TStatoMain::AssegnaSeDiverso()
+{
+    if (FColoreWindows != FColoreCorvida)
         AssegnaFondoCorvidaAWindows();
 }
 

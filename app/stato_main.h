@@ -35,7 +35,11 @@ public:
     void AggiornaColoreWindows();
     void ImpostaColoreWindows(TColor colore);
     void AssegnaFondoCorvidaAWindows();
+    // A colour that cannot be stored is not kept: the window shows the
+    // stored one again.
     void ImpostaColoreCorvida(TColor colore);
+    // A switch state that cannot be stored is not kept: the switch and the
+    // window go back to the stored state.
     void ImpostaAssegnazioneAutomatica(bool attiva);
 
     // The switch takes a new state: the view shows it (a display call, which
@@ -50,6 +54,8 @@ public:
 
 private:
     void LeggiParametri(const std::optional<std::string_view> &primoArgomento);
+    // Assigns the Corvida colour to the desktop when the two differ.
+    void AssegnaSeDiverso();
 
     TVistaMain *FVista;
     TListaParametri FParams;

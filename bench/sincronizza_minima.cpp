@@ -5,16 +5,17 @@
 //
 //   sincronizza_minima SERVER:ALIAS USER USER_CODE    (password in ISC_PASSWORD)
 //
-// The job: read the user's colour and switch from TABX in one statement, read
-// the desktop colour from GSettings; with the switch on, write "1" back and
-// commit; when the colours differ, store the colour in GSettings and show it
-// on the X root window.
+// The job: read the user's colour and switch from TABX in one statement (a
+// read-only transaction, committed), read the desktop colour from GSettings;
+// with the switch on and the colours different, store the colour in
+// GSettings and show it on the X root window.
 
 #include <gio/gio.h>
 #include <ibase.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,7 +89,9 @@ int main(int argc, char **argv)
     Controlla("attach");
 
     isc_tr_handle tr = 0;
-    isc_start_transaction(stato, &tr, 1, &db, 0, nullptr);
+    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                               isc_tpb_rec_version, isc_tpb_nowait};
+    isc_start_transaction(stato, &tr, 1, &db, static_cast<short>(sizeof tpb), tpb);
     Controlla("start");
 
     // NOME and TESTO of the user's two rows.
@@ -129,21 +132,14 @@ int main(int argc, char **argv)
     GSettings *impostazioni = g_settings_new("org.gnome.desktop.background");
     gchar *desktop = g_settings_get_string(impostazioni, "primary-color");
 
-    if (interruttore == "1") {
-        char aggiorna[256];
-        std::snprintf(aggiorna, sizeof aggiorna,
-                      "UPDATE TABX SET TESTO = '1' WHERE UTENTE = %ld AND "
-                      "NOME = 'ColoreFondoAssegnaAutomaticamenteFondoCorvida'",
-                      utente);
-        isc_dsql_execute_immediate(stato, &db, &tr, 0, aggiorna, 3, nullptr);
-        Controlla("update");
-    }
     isc_commit_transaction(stato, &tr);
     Controlla("commit");
     isc_detach_database(stato, &db);
     Controlla("detach");
 
-    const std::string atteso = "#" + colore;
+    std::string atteso = "#" + colore;
+    for (char &c : atteso)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (interruttore == "1" && colore.size() == 6 && strcasecmp(atteso.c_str(), desktop) != 0) {
         g_settings_set_string(impostazioni, "primary-color", atteso.c_str());
         g_settings_sync();

@@ -1,18 +1,12 @@
 #include "settings/database.h"
 
+#include "settings/client_firebird.h"
 #include "settings/errore_database.h"
 
-#include <QAtomicInteger>
-
 #include <csignal>
+#include <memory>
 
 namespace {
-
-QString NuovoNomeConnessione()
-{
-    static QAtomicInteger<int> contatore;
-    return QStringLiteral("velaturo-%1").arg(++contatore);
-}
 
 // The Firebird client puts its own SIGINT and SIGTERM handlers in place on
 // its first connection, and those do not end the process: a program that
@@ -43,46 +37,93 @@ private:
     TGestore FTerm;
 };
 
-} // namespace
+struct TRilascioBuilder {
+    void operator()(Firebird::IXpbBuilder *builder) const { builder->dispose(); }
+};
 
-TDatabase::TDatabase()
-    : FNomeConnessione(NuovoNomeConnessione()),
-      FConnessione(QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), FNomeConnessione))
-{
-}
+} // namespace
 
 TDatabase::~TDatabase()
 {
     Chiudi();
-    FConnessione = QSqlDatabase();
-    QSqlDatabase::removeDatabase(FNomeConnessione);
 }
 
-void TDatabase::ImpostaNomeDatabase(const QString &nome)
+void TDatabase::ImpostaNomeDatabase(const std::string &nome)
 {
-    FConnessione.setDatabaseName(nome);
+    FNome = nome;
 }
 
-void TDatabase::ImpostaCredenziali(const QString &utente, const QString &password)
+void TDatabase::ImpostaCredenziali(const std::string &utente, const std::string &password)
 {
-    FConnessione.setUserName(utente);
-    FConnessione.setPassword(password);
+    FUtente = utente;
+    FPassword = password;
+}
+
+void TDatabase::ImpostaAttesaConnessione(int secondi)
+{
+    FAttesa = secondi;
+}
+
+std::string TDatabase::Descrizione() const
+{
+    return "Database " + FNome + ", utente " + FUtente;
+}
+
+void TDatabase::Fallimento(TStato &stato)
+{
+    TErroreDatabase errore(Descrizione(), stato.Testo(), stato.Codici());
+    if (errore.ConnessionePersa())
+        FPersa = true;
+    throw errore;
 }
 
 void TDatabase::Apri()
 {
-    const TGestoriSegnaliConservati segnali;
-    if (!FConnessione.open())
-        throw TErroreDatabase(FConnessione.lastError());
-}
+    Firebird::IMaster *master;
+    try {
+        master = ClientFirebird();
+    } catch (const std::exception &errore) {
+        throw TErroreDatabase(Descrizione(), errore.what());
+    }
+    TStato stato;
+    const std::unique_ptr<Firebird::IXpbBuilder, TRilascioBuilder> dpb(
+        master->getUtilInterface()->getXpbBuilder(&stato, Firebird::IXpbBuilder::DPB, nullptr, 0));
+    dpb->insertString(&stato, isc_dpb_user_name, FUtente.c_str());
+    dpb->insertString(&stato, isc_dpb_password, FPassword.c_str());
+    dpb->insertString(&stato, isc_dpb_lc_ctype, "UTF8");
+    dpb->insertInt(&stato, isc_dpb_connect_timeout, FAttesa);
+    if (stato.Fallito())
+        Fallimento(stato);
 
-bool TDatabase::Connesso() const
-{
-    return FConnessione.isOpen();
+    Firebird::IProvider *provider = master->getDispatcher();
+    {
+        const TGestoriSegnaliConservati segnali;
+        FConnessione = provider->attachDatabase(&stato, FNome.c_str(), dpb->getBufferLength(&stato),
+                                                dpb->getBuffer(&stato));
+    }
+    provider->release();
+    if (stato.Fallito()) {
+        FConnessione = nullptr;
+        Fallimento(stato);
+    }
+    FPersa = false;
 }
 
 void TDatabase::Chiudi()
 {
-    if (FConnessione.isOpen())
-        FConnessione.close();
+    if (FConnessione == nullptr)
+        return;
+    TStato stato;
+    FConnessione->detach(&stato);
+    // A connection the server already dropped cannot detach: the client's
+    // side of it is released all the same.
+    if (stato.Fallito())
+        FConnessione->release();
+    FConnessione = nullptr;
+}
+
+void TDatabase::Riapri()
+{
+    Chiudi();
+    Apri();
 }

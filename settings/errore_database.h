@@ -1,12 +1,32 @@
 #pragma once
 
-#include <QSqlError>
-
+#include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
-// A failure of the database client, carrying the client's own message.
+// A failure of the database client. The message names the database and the
+// user, then carries the client's own text; the client's error codes tell
+// the failures worth another try from the rest.
 class TErroreDatabase : public std::runtime_error
 {
 public:
-    explicit TErroreDatabase(const QSqlError &errore);
+    TErroreDatabase(const std::string &dove, const std::string &testo,
+                    std::vector<std::intptr_t> codici = {});
+
+    // Another transaction changed or inserted the same row first (update
+    // conflict, deadlock, duplicate key): a new transaction may succeed,
+    // unless the other transaction is still holding the row.
+    bool Conflitto() const;
+    // The server or the network dropped the connection.
+    bool ConnessionePersa() const;
+
+    // The client's own text, without the database and user.
+    const std::string &Testo() const { return FTesto; }
+
+private:
+    bool Contiene(std::intptr_t codice) const;
+
+    std::string FTesto;
+    std::vector<std::intptr_t> FCodici;
 };

@@ -2,20 +2,27 @@
 
 #include "common/lista_parametri.h"
 #include "common/nomi_parametri.h"
+#include "common/testo.h"
 #include "settings/database.h"
+#include "settings/errore_database.h"
 #include "settings/query.h"
 #include "settings/transazione.h"
 
+#include <chrono>
+#include <limits>
+#include <random>
+#include <stdexcept>
+#include <thread>
+
 namespace {
 
-QString Q(const std::string &testo)
-{
-    return QString::fromStdString(testo);
-}
+// Enough for fifty desks saving their first row at the same moment, each
+// try taking the highest CODICE anew.
+constexpr int TentativiMassimi = 30;
 
-QString Parametro(const TListaParametri &parametri, const char *nome)
+std::string Parametro(const TListaParametri &parametri, const char *nome)
 {
-    return Q(parametri.Valore(nome).value_or(std::string()));
+    return parametri.Valore(nome).value_or(std::string());
 }
 
 bool PerUtente(std::int32_t utente)
@@ -27,65 +34,115 @@ bool PerUtente(std::int32_t utente)
 void LegaUtente(TQuery &query, std::int32_t utente)
 {
     if (PerUtente(utente))
-        query.LegaIntero(QStringLiteral("UTENTE"), utente);
+        query.LegaIntero("UTENTE", utente);
 }
 
-QString CondizioneUtente(std::int32_t utente)
+std::string CondizioneUtente(std::int32_t utente)
 {
-    return PerUtente(utente) ? QStringLiteral("AND (UTENTE = :UTENTE)")
-                             : QStringLiteral("AND (UTENTE IS NULL)");
+    return PerUtente(utente) ? "AND (UTENTE = :UTENTE)" : "AND (UTENTE IS NULL)";
 }
 
 void ImpostaSelezione(TQuery &query, const std::string &nome, std::int32_t utente)
 {
-    query.ImpostaSQL({QStringLiteral("SELECT TESTO FROM TABX"),
-                      QStringLiteral("WHERE (NOME = :NOME)"),
-                      CondizioneUtente(utente)});
-    query.LegaTesto(QStringLiteral("NOME"), Q(nome));
+    query.ImpostaSQL({"SELECT TESTO FROM TABX", "WHERE (NOME = :NOME)", CondizioneUtente(utente)});
+    query.LegaTesto("NOME", nome);
     LegaUtente(query, utente);
 }
 
-int NuovoCodice(TQuery &query)
+std::int32_t NuovoCodice(TQuery &query)
 {
-    query.ImpostaSQL({QStringLiteral("SELECT COALESCE(MAX(CODICE), 0) + 1 AS NUOVOCODICE"),
-                      QStringLiteral("FROM TABX")});
+    query.ImpostaSQL({"SELECT COALESCE(MAX(CODICE), 0) + 1 AS NUOVOCODICE", "FROM TABX"});
     query.Apri();
-    const int codice = query.CampoIntero(QStringLiteral("NUOVOCODICE"));
+    const std::int64_t codice = query.CampoIntero("NUOVOCODICE");
     query.Chiudi();
-    return codice;
+    if (codice > std::numeric_limits<std::int32_t>::max())
+        throw std::runtime_error("TABX: nessun CODICE libero dopo " + std::to_string(codice - 1));
+    return static_cast<std::int32_t>(codice);
 }
 
-void ImpostaInserimento(TQuery &query, int codice, const std::string &nome, std::int32_t utente,
-                        const std::string &valore)
+void ImpostaInserimento(TQuery &query, std::int32_t codice, const std::string &nome,
+                        std::int32_t utente, const std::string &valore)
 {
-    query.ImpostaSQL({QStringLiteral("INSERT INTO TABX (CODICE, NOME, TESTO, UTENTE)"),
-                      PerUtente(utente) ? QStringLiteral("VALUES (:CODICE, :NOME, :TESTO, :UTENTE)")
-                                        : QStringLiteral("VALUES (:CODICE, :NOME, :TESTO, NULL)")});
-    query.LegaIntero(QStringLiteral("CODICE"), codice);
-    query.LegaTesto(QStringLiteral("NOME"), Q(nome));
-    query.LegaTesto(QStringLiteral("TESTO"), Q(valore));
+    query.ImpostaSQL({"INSERT INTO TABX (CODICE, NOME, TESTO, UTENTE)",
+                      PerUtente(utente) ? "VALUES (:CODICE, :NOME, :TESTO, :UTENTE)"
+                                        : "VALUES (:CODICE, :NOME, :TESTO, NULL)"});
+    query.LegaIntero("CODICE", codice);
+    query.LegaTesto("NOME", nome);
+    query.LegaTesto("TESTO", valore);
     LegaUtente(query, utente);
 }
 
 void ImpostaAggiornamento(TQuery &query, const std::string &nome, std::int32_t utente,
                           const std::string &valore)
 {
-    query.ImpostaSQL({QStringLiteral("UPDATE TABX SET TESTO = :TESTO"),
-                      QStringLiteral("WHERE (NOME = :NOME)"),
-                      CondizioneUtente(utente)});
-    query.LegaTesto(QStringLiteral("TESTO"), Q(valore));
-    query.LegaTesto(QStringLiteral("NOME"), Q(nome));
+    query.ImpostaSQL({"UPDATE TABX SET TESTO = :TESTO", "WHERE (NOME = :NOME)", CondizioneUtente(utente)});
+    query.LegaTesto("TESTO", valore);
+    query.LegaTesto("NOME", nome);
     LegaUtente(query, utente);
+}
+
+// A short random pause that grows with the tries, so that desks that
+// collided do not collide again in step.
+void PausaPrimaDiRiprovare(int tentativo)
+{
+    thread_local std::minstd_rand generatore{std::random_device{}()};
+    std::uniform_int_distribution<int> millisecondi(0, 10 * std::min(tentativo, 10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(millisecondi(generatore)));
+}
+
+template<typename TOperazione>
+auto ConRiprova(TDatabase &database, TOperazione operazione)
+{
+    using TOrologio = std::chrono::steady_clock;
+    if (database.ConnessionePersa())
+        database.Riapri();
+    bool riaperta = false;
+    for (int tentativo = 1;; ++tentativo) {
+        const auto inizio = TOrologio::now();
+        try {
+            return operazione();
+        } catch (const TErroreDatabase &errore) {
+            if (errore.ConnessionePersa() && !riaperta) {
+                riaperta = true;
+                database.Riapri();
+                continue;
+            }
+            if (!errore.Conflitto() || tentativo >= TentativiMassimi)
+                throw;
+            // The client reports a lock waited for in vain with the same
+            // codes as a conflict with a finished transaction; only the
+            // time waited tells them apart (the server's clock for the wait
+            // is coarse, hence the second less).
+            if (TOrologio::now() - inizio >= std::chrono::seconds(TTransazione::AttesaBlocco - 1))
+                throw TErroreDatabase(database.Descrizione(),
+                                      "la riga è bloccata da un'altra transazione da oltre "
+                                          + std::to_string(TTransazione::AttesaBlocco) + " secondi ("
+                                          + errore.Testo() + ")");
+            PausaPrimaDiRiprovare(tentativo);
+        }
+    }
 }
 
 } // namespace
 
+int AttesaConnessione(const TListaParametri &parametri)
+{
+    const auto testo = parametri.Valore(ParametroAttesa);
+    if (!testo)
+        return AttesaConnessionePredefinita;
+    const std::int32_t secondi = LeggiIntero(*testo);
+    if (secondi < 1 || secondi > AttesaConnessioneMassima)
+        throw std::runtime_error("Parametro dbtimeout non valido: \"" + *testo
+                                 + "\" (secondi di attesa della connessione, da 1 a "
+                                 + std::to_string(AttesaConnessioneMassima) + ")");
+    return secondi;
+}
+
 void ConnettiDatabase(TDatabase &database, const TListaParametri &parametri)
 {
-    database.ImpostaNomeDatabase(Parametro(parametri, ParametroServer) + QLatin1Char(':')
-                                 + Parametro(parametri, ParametroAlias));
-    database.ImpostaCredenziali(Parametro(parametri, ParametroUtente),
-                                Parametro(parametri, ParametroPassword));
+    database.ImpostaNomeDatabase(Parametro(parametri, ParametroServer) + ':' + Parametro(parametri, ParametroAlias));
+    database.ImpostaCredenziali(Parametro(parametri, ParametroUtente), Parametro(parametri, ParametroPassword));
+    database.ImpostaAttesaConnessione(AttesaConnessione(parametri));
     database.Apri();
 }
 
@@ -93,36 +150,40 @@ void ConnettiDatabase(TDatabase &database, const TListaParametri &parametri)
 // first; a transaction still active on the way out (a failure) is rolled back.
 std::string LeggiImpostazione(TDatabase &database, const std::string &nome, std::int32_t utente)
 {
-    std::string risultato;
-    TTransazione transazione(database);
-    TQuery query(database);
-    ImpostaSelezione(query, nome, utente);
-    transazione.Avvia();
-    query.Apri();
-    if (!query.FineDati())
-        risultato = query.CampoTesto(QStringLiteral("TESTO")).toStdString();
-    query.Chiudi();
-    transazione.Conferma();
-    return risultato;
+    return ConRiprova(database, [&] {
+        std::string risultato;
+        TTransazione transazione(database);
+        TQuery query(database, transazione);
+        ImpostaSelezione(query, nome, utente);
+        transazione.Avvia(TAccesso::Lettura);
+        query.Apri();
+        if (!query.FineDati())
+            risultato = query.CampoTesto("TESTO");
+        query.Chiudi();
+        transazione.Conferma();
+        return risultato;
+    });
 }
 
 void ScriviImpostazione(TDatabase &database, const std::string &nome, std::int32_t utente,
                         const std::string &valore)
 {
-    TTransazione transazione(database);
-    TQuery query(database);
-    transazione.Avvia();
+    ConRiprova(database, [&] {
+        TTransazione transazione(database);
+        TQuery query(database, transazione);
+        transazione.Avvia(TAccesso::Scrittura);
 
-    ImpostaSelezione(query, nome, utente);
-    query.Apri();
-    const bool esiste = !query.FineDati();
-    query.Chiudi();
+        ImpostaSelezione(query, nome, utente);
+        query.Apri();
+        const bool esiste = !query.FineDati();
+        query.Chiudi();
 
-    if (esiste)
-        ImpostaAggiornamento(query, nome, utente, valore);
-    else
-        ImpostaInserimento(query, NuovoCodice(query), nome, utente, valore);
-    query.Esegui();
-    query.Chiudi();
-    transazione.Conferma();
+        if (esiste)
+            ImpostaAggiornamento(query, nome, utente, valore);
+        else
+            ImpostaInserimento(query, NuovoCodice(query), nome, utente, valore);
+        query.Esegui();
+        query.Chiudi();
+        transazione.Conferma();
+    });
 }

@@ -6,9 +6,22 @@
 class TDatabase;
 class TListaParametri;
 
+// Seconds that opening the connection may wait for the server, unless the
+// parameter "dbtimeout" says otherwise.
+inline constexpr int AttesaConnessionePredefinita = 10;
+inline constexpr int AttesaConnessioneMassima = 300;
+
+// The value of "dbtimeout" (1 to AttesaConnessioneMassima seconds), or the
+// default when it is absent; throws std::runtime_error for any other value.
+int AttesaConnessione(const TListaParametri &parametri);
+
 // Names the database "dbserver:dbalias" with the credentials "dbuser" and
 // "dbpassword" from the parameters, and opens the connection.
 void ConnettiDatabase(TDatabase &database, const TListaParametri &parametri);
+
+// Both operations reopen a connection that the server or the network
+// dropped, once, and run again in a new transaction, a bounded number of
+// times, when another transaction got to the same rows first.
 
 // The text of a named setting in TABX for a user, or "" when there is no
 // row. A user code of 0 or less selects the rows that belong to no user.

@@ -1,76 +1,292 @@
 #include "settings/query.h"
 
+#include "settings/client_firebird.h"
 #include "settings/database.h"
-#include "settings/errore_database.h"
+#include "settings/transazione.h"
 
-#include <QSqlRecord>
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <stdexcept>
 
-TQuery::TQuery(TDatabase &database) : FQuery(database.Connessione())
+namespace {
+
+constexpr unsigned DialettoSQL = 3;
+constexpr unsigned CharsetUtf8 = 4;
+
+bool InizioNome(char c)
 {
-    FQuery.setForwardOnly(true);
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+
+bool ParteNome(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
+
+// Turns ":NOME" into "?" outside quoted texts and names, noting the names
+// in their order.
+std::string ParametriPosizionali(const std::string &sql, std::vector<std::string> &nomi)
+{
+    std::string risultato;
+    char virgolette = 0;
+    for (size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (virgolette != 0) {
+            if (c == virgolette)
+                virgolette = 0;
+        } else if (c == '\'' || c == '"') {
+            virgolette = c;
+        } else if (c == ':' && i + 1 < sql.size() && InizioNome(sql[i + 1])) {
+            size_t fine = i + 1;
+            while (fine < sql.size() && ParteNome(sql[fine]))
+                ++fine;
+            nomi.push_back(sql.substr(i + 1, fine - i - 1));
+            risultato += '?';
+            i = fine - 1;
+            continue;
+        }
+        risultato += c;
+    }
+    return risultato;
+}
+
+template<typename T>
+T Leggi(const unsigned char *dati)
+{
+    T valore;
+    std::memcpy(&valore, dati, sizeof valore);
+    return valore;
+}
+
+template<typename T>
+void Scrivi(unsigned char *dati, T valore)
+{
+    std::memcpy(dati, &valore, sizeof valore);
+}
+
+} // namespace
+
+TQuery::TQuery(TDatabase &database, TTransazione &transazione)
+    : FDatabase(database), FTransazione(transazione)
+{
 }
 
 TQuery::~TQuery()
 {
-    FQuery.finish();
+    Chiudi();
 }
 
-void TQuery::ImpostaSQL(const QStringList &righe)
+void TQuery::ImpostaSQL(const std::vector<std::string> &righe)
 {
     Chiudi();
-    FSQL = righe.join(QLatin1Char('\n'));
+    std::string sql;
+    for (const std::string &riga : righe)
+        sql += (sql.empty() ? "" : "\n") + riga;
+    FPosizioni.clear();
+    FSQL = ParametriPosizionali(sql, FPosizioni);
     FParametri.clear();
 }
 
-void TQuery::LegaTesto(const QString &parametro, const QString &valore)
+void TQuery::LegaTesto(const std::string &parametro, const std::string &valore)
 {
-    FParametri.emplace_back(QLatin1Char(':') + parametro, valore);
+    FParametri.emplace_back(parametro, valore);
 }
 
-void TQuery::LegaIntero(const QString &parametro, int valore)
+void TQuery::LegaIntero(const std::string &parametro, std::int32_t valore)
 {
-    FParametri.emplace_back(QLatin1Char(':') + parametro, valore);
+    FParametri.emplace_back(parametro, valore);
+}
+
+void TQuery::Fallimento(TStato &stato)
+{
+    FDatabase.Fallimento(stato);
 }
 
 void TQuery::Prepara()
 {
-    // A failed prepare() must be reported here: exec() would fail later
-    // with an empty message.
-    if (!FQuery.prepare(FSQL))
-        throw TErroreDatabase(FQuery.lastError());
-    for (const auto &[parametro, valore] : FParametri)
-        FQuery.bindValue(parametro, valore);
+    Chiudi();
+    TStato stato;
+    FStatement = FDatabase.Connessione()->prepare(&stato, FTransazione.Transazione(), 0, FSQL.c_str(),
+                                                  DialettoSQL, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    if (stato.Fallito()) {
+        FStatement = nullptr;
+        Fallimento(stato);
+    }
+
+    // The input message is described by the values as bound, not by the
+    // columns: a code too large for a SMALLINT column is refused by the
+    // server instead of being cut to another user's code.
+    Firebird::IMessageMetadata *descritto = FStatement->getInputMetadata(&stato);
+    if (stato.Fallito())
+        Fallimento(stato);
+    Firebird::IMetadataBuilder *builder = descritto->getBuilder(&stato);
+    descritto->release();
+    if (stato.Fallito())
+        Fallimento(stato);
+    std::vector<const TValore *> valori;
+    for (unsigned i = 0; i < FPosizioni.size(); ++i) {
+        const auto legato = std::find_if(FParametri.rbegin(), FParametri.rend(),
+                                         [&](const auto &voce) { return voce.first == FPosizioni[i]; });
+        if (legato == FParametri.rend()) {
+            builder->release();
+            throw std::logic_error("parametro :" + FPosizioni[i] + " non legato");
+        }
+        valori.push_back(&legato->second);
+        if (const auto *testo = std::get_if<std::string>(&legato->second)) {
+            builder->setType(&stato, i, SQL_VARYING + 1);
+            builder->setLength(&stato, i, static_cast<unsigned>(std::max<size_t>(testo->size(), 1)));
+            builder->setCharSet(&stato, i, CharsetUtf8);
+        } else {
+            builder->setType(&stato, i, SQL_LONG + 1);
+            builder->setLength(&stato, i, sizeof(std::int32_t));
+            builder->setScale(&stato, i, 0);
+        }
+    }
+    FIngresso = builder->getMetadata(&stato);
+    builder->release();
+    if (stato.Fallito()) {
+        FIngresso = nullptr;
+        Fallimento(stato);
+    }
+    if (FIngresso->getCount(&stato) != valori.size())
+        throw std::logic_error("numero di parametri diverso da quello dell'istruzione");
+
+    FDatiIngresso.assign(FIngresso->getMessageLength(&stato), 0);
+    for (unsigned i = 0; i < valori.size(); ++i) {
+        unsigned char *dato = FDatiIngresso.data() + FIngresso->getOffset(&stato, i);
+        Scrivi<std::int16_t>(FDatiIngresso.data() + FIngresso->getNullOffset(&stato, i), 0);
+        if (const auto *testo = std::get_if<std::string>(valori[i])) {
+            Scrivi(dato, static_cast<std::uint16_t>(testo->size()));
+            std::memcpy(dato + sizeof(std::uint16_t), testo->data(), testo->size());
+        } else {
+            Scrivi(dato, std::get<std::int32_t>(*valori[i]));
+        }
+    }
+    if (stato.Fallito())
+        Fallimento(stato);
 }
 
 void TQuery::Apri()
 {
     Prepara();
-    if (!FQuery.exec())
-        throw TErroreDatabase(FQuery.lastError());
-    FFineDati = !FQuery.next();
-    if (FFineDati && FQuery.lastError().isValid())
-        throw TErroreDatabase(FQuery.lastError());
+    TStato stato;
+    FRisultato = FStatement->openCursor(&stato, FTransazione.Transazione(), FIngresso,
+                                        FDatiIngresso.data(), nullptr, 0);
+    if (stato.Fallito()) {
+        FRisultato = nullptr;
+        Fallimento(stato);
+    }
+    FUscita = FRisultato->getMetadata(&stato);
+    if (stato.Fallito()) {
+        FUscita = nullptr;
+        Fallimento(stato);
+    }
+    FRiga.assign(FUscita->getMessageLength(&stato), 0);
+    Successivo();
 }
 
-QString TQuery::CampoTesto(const QString &colonna) const
+void TQuery::Successivo()
 {
-    return FQuery.value(colonna).toString();
+    TStato stato;
+    const int esito = FRisultato->fetchNext(&stato, FRiga.data());
+    if (stato.Fallito())
+        Fallimento(stato);
+    FFineDati = esito != Firebird::IStatus::RESULT_OK;
 }
 
-int TQuery::CampoIntero(const QString &colonna) const
+unsigned TQuery::Colonna(const std::string &nome) const
 {
-    return FQuery.value(colonna).toInt();
+    TStato stato;
+    const unsigned colonne = FFineDati ? 0 : FUscita->getCount(&stato);
+    for (unsigned i = 0; i < colonne; ++i) {
+        if (nome == FUscita->getAlias(&stato, i))
+            return i;
+    }
+    throw std::logic_error("colonna " + nome + " assente o nessuna riga");
+}
+
+bool TQuery::CampoNullo(const std::string &colonna) const
+{
+    TStato stato;
+    return Leggi<std::int16_t>(FRiga.data() + FUscita->getNullOffset(&stato, Colonna(colonna))) != 0;
+}
+
+std::string TQuery::CampoTesto(const std::string &colonna) const
+{
+    if (CampoNullo(colonna))
+        return {};
+    TStato stato;
+    const unsigned i = Colonna(colonna);
+    const unsigned char *dato = FRiga.data() + FUscita->getOffset(&stato, i);
+    switch (FUscita->getType(&stato, i) & ~1u) {
+    case SQL_TEXT: {
+        // CHAR values are padded with blanks, which SQL does not count.
+        std::string testo(reinterpret_cast<const char *>(dato), FUscita->getLength(&stato, i));
+        testo.erase(testo.find_last_not_of(' ') + 1);
+        return testo;
+    }
+    case SQL_VARYING:
+        return std::string(reinterpret_cast<const char *>(dato) + sizeof(std::uint16_t),
+                           Leggi<std::uint16_t>(dato));
+    default:
+        return std::to_string(CampoIntero(colonna));
+    }
+}
+
+std::int64_t TQuery::CampoIntero(const std::string &colonna) const
+{
+    if (CampoNullo(colonna))
+        return 0;
+    TStato stato;
+    const unsigned i = Colonna(colonna);
+    const unsigned char *dato = FRiga.data() + FUscita->getOffset(&stato, i);
+    if (FUscita->getScale(&stato, i) == 0) {
+        switch (FUscita->getType(&stato, i) & ~1u) {
+        case SQL_SHORT:
+            return Leggi<std::int16_t>(dato);
+        case SQL_LONG:
+            return Leggi<std::int32_t>(dato);
+        case SQL_INT64:
+            return Leggi<std::int64_t>(dato);
+        }
+    }
+    throw std::logic_error("la colonna " + colonna + " non è un intero");
 }
 
 void TQuery::Chiudi()
 {
-    FQuery.finish();
+    if (FRisultato != nullptr) {
+        TStato stato;
+        FRisultato->close(&stato);
+        if (stato.Fallito())
+            FRisultato->release();
+        FRisultato = nullptr;
+    }
+    if (FUscita != nullptr) {
+        FUscita->release();
+        FUscita = nullptr;
+    }
+    if (FIngresso != nullptr) {
+        FIngresso->release();
+        FIngresso = nullptr;
+    }
+    if (FStatement != nullptr) {
+        TStato stato;
+        FStatement->free(&stato);
+        if (stato.Fallito())
+            FStatement->release();
+        FStatement = nullptr;
+    }
     FFineDati = true;
 }
 
 void TQuery::Esegui()
 {
     Prepara();
-    if (!FQuery.exec())
-        throw TErroreDatabase(FQuery.lastError());
+    TStato stato;
+    FStatement->execute(&stato, FTransazione.Transazione(), FIngresso, FDatiIngresso.data(), nullptr,
+                        nullptr);
+    if (stato.Fallito())
+        Fallimento(stato);
 }

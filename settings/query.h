@@ -1,44 +1,68 @@
 #pragma once
 
-#include <QSqlQuery>
-#include <QStringList>
-#include <QVariant>
-
-#include <utility>
+#include <cstdint>
+#include <string>
+#include <variant>
 #include <vector>
 
+namespace Firebird {
+class IMessageMetadata;
+class IResultSet;
+class IStatement;
+}
 class TDatabase;
+class TStato;
+class TTransazione;
 
-// A statement with named parameters (":NOME") run in the connection's
-// current transaction.
+// A statement with named parameters (":NOME") run in a transaction of its
+// connection. Texts are UTF-8; a parameter is sent in the type it is bound
+// as, whatever the column's type, and the server converts it or fails.
 class TQuery
 {
 public:
-    explicit TQuery(TDatabase &database);
+    TQuery(TDatabase &database, TTransazione &transazione);
     ~TQuery();
     TQuery(const TQuery &) = delete;
     TQuery &operator=(const TQuery &) = delete;
 
-    // Replaces the statement; earlier bindings are dropped.
-    void ImpostaSQL(const QStringList &righe);
-    void LegaTesto(const QString &parametro, const QString &valore);
-    void LegaIntero(const QString &parametro, int valore);
+    // Replaces the statement, joining its lines; earlier bindings are dropped.
+    void ImpostaSQL(const std::vector<std::string> &righe);
+    void LegaTesto(const std::string &parametro, const std::string &valore);
+    // Sent as a 32-bit integer.
+    void LegaIntero(const std::string &parametro, std::int32_t valore);
 
     // Runs a selecting statement and moves to its first row, if any.
     void Apri();
+    void Successivo();
     bool FineDati() const { return FFineDati; }
-    QString CampoTesto(const QString &colonna) const;
-    int CampoIntero(const QString &colonna) const;
+    // A column of the current row. A CHAR value comes without the blanks
+    // that pad it to its width; NULL reads as "" or 0.
+    std::string CampoTesto(const std::string &colonna) const;
+    std::int64_t CampoIntero(const std::string &colonna) const;
+    bool CampoNullo(const std::string &colonna) const;
     void Chiudi();
 
     // Runs a statement that returns no rows.
     void Esegui();
 
 private:
-    void Prepara();
+    using TValore = std::variant<std::string, std::int32_t>;
 
-    QSqlQuery FQuery;
-    QString FSQL;
-    std::vector<std::pair<QString, QVariant>> FParametri;
+    void Prepara();
+    [[noreturn]] void Fallimento(TStato &stato);
+    unsigned Colonna(const std::string &nome) const;
+
+    TDatabase &FDatabase;
+    TTransazione &FTransazione;
+    std::string FSQL;                    // with "?" in place of the names
+    std::vector<std::string> FPosizioni; // the parameter name at each "?"
+    std::vector<std::pair<std::string, TValore>> FParametri;
+
+    Firebird::IStatement *FStatement = nullptr;
+    Firebird::IMessageMetadata *FIngresso = nullptr;
+    std::vector<unsigned char> FDatiIngresso;
+    Firebird::IResultSet *FRisultato = nullptr;
+    Firebird::IMessageMetadata *FUscita = nullptr;
+    std::vector<unsigned char> FRiga;
     bool FFineDati = true;
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -53,16 +54,16 @@ TEST_F(AvvioTest, SwitchOnWithDifferentColoursAssignsTheDesktop)
     EXPECT_EQ(LeggiPrimaryColor(), "#00ff80");
     EXPECT_EQ(PixelRadice(), RGBColore(0x00, 0xFF, 0x80));
     EXPECT_EQ(frmMain.ColoreWindows(), RGBColore(0x00, 0xFF, 0x80));
-    // The switch is written back as it was; the colour is not rewritten.
+    // Nothing is written: the switch already reads "1".
     EXPECT_EQ(tabella.Righe(), (std::vector<TRiga>{{1, Colore, "#00ff80", 12}, {2, Switch, "1", 12}}));
 }
 
-TEST_F(AvvioTest, SwitchOnWithEqualColoursStoresTheSwitchAndLeavesTheDesktop)
+TEST_F(AvvioTest, SwitchOnWithEqualColoursLeavesTheDesktop)
 {
     ImpostaPrimaryColor("#00FF80"); // an assignment would rewrite it in lower case
     tabella.Inserisci({1, Colore, "00FF80", 12});
     tabella.Inserisci({5, Switch, "1", 12});
-    tabella.Esegui(QStringLiteral("UPDATE TABX SET TESTO = '1' WHERE CODICE = 5"));
+    tabella.Esegui("UPDATE TABX SET TESTO = '1' WHERE CODICE = 5");
 
     EXPECT_EQ(Avvia(ServerFirebird().Parametri("12")), "");
     EXPECT_EQ(vista.Eventi, (Eventi{"Windows 00FF80", "Corvida 00FF80", "Switch on"}));
@@ -115,18 +116,26 @@ TEST_F(AvvioTest, UserCodeThatIsNotANumberUsesTheRowsOfNoUser)
     EXPECT_EQ(LeggiPrimaryColor(), "#bbbbbb");
 }
 
-TEST_F(AvvioTest, FailuresStopTheStartUpWhereTheyHappen)
+TEST_F(AvvioTest, ALoginThatMayOnlyReadGetsItsColour)
 {
     tabella.Inserisci({1, Colore, "00FF80", 12});
     tabella.Inserisci({2, Switch, "1", 12});
     const TServerFirebird &server = ServerFirebird();
 
-    // A user that may read but not write fails on the write-back of "1",
-    // after the colours were read and shown, and before any assignment.
-    const std::string errore = Avvia(server.Parametri("12", server.utenteSolaLettura, server.passwordSolaLettura));
-    EXPECT_NE(errore.find("no permission"), std::string::npos) << errore;
-    EXPECT_EQ(vista.Eventi, (Eventi{"Windows 102030", "Corvida 00FF80", "Switch on"}));
-    EXPECT_EQ(LeggiPrimaryColor(), "#102030");
+    EXPECT_EQ(Avvia(server.Parametri("12", server.utenteSolaLettura, server.passwordSolaLettura)), "");
+    EXPECT_EQ(vista.Eventi, (Eventi{"Windows 102030", "Corvida 00FF80", "Switch on", "Windows 00FF80"}));
+    EXPECT_EQ(LeggiPrimaryColor(), "#00ff80");
+}
+
+TEST_F(AvvioTest, FailuresStopTheStartUpWhereTheyHappen)
+{
+    const TServerFirebird &server = ServerFirebird();
+    // Connected, but the database has no TABX: the desktop colour was read
+    // and shown, nothing after it.
+    std::string parametri = server.Parametri("12") + " DBalias " + server.aliasVuoto;
+    const std::string errore = Avvia(parametri);
+    EXPECT_NE(errore.find("TABX"), std::string::npos) << errore;
+    EXPECT_EQ(vista.Eventi, (Eventi{"Windows 102030"}));
 
     TVistaRegistrata vistaSenzaServer;
     TStatoMain senzaServer(vistaSenzaServer);
@@ -186,16 +195,36 @@ TEST_F(OperazioniTest, AssigningAlwaysWritesEvenWithEqualColours)
     EXPECT_EQ(vista.Eventi, (Eventi{"Windows 00FF80", "Windows 00FF80"}));
 }
 
-TEST_F(OperazioniTest, FailedStoreKeepsTheNewColourShownButNotStoredNorAssigned)
+TEST_F(OperazioniTest, AFailedStoreLeavesTheWindowShowingWhatIsStored)
 {
-    frmMain.CambiaAssegnazioneAutomatica(true);
-    vista.Eventi.clear();
-    tabella.Esegui(QStringLiteral("ALTER TABLE TABX ADD CONSTRAINT TABX_TESTO_CORTO CHECK (TESTO <> 'ABCDEF')"));
-    EXPECT_THROW(frmMain.ImpostaColoreCorvida(RGBColore(0xAB, 0xCD, 0xEF)), std::runtime_error);
-    tabella.Esegui(QStringLiteral("ALTER TABLE TABX DROP CONSTRAINT TABX_TESTO_CORTO"));
+    struct Caso {
+        std::function<void(TStatoMain &)> comando;
+        const char *rifiutato; // the text a CHECK constraint refuses
+        Eventi attesi;
+    };
+    const Caso casi[] = {
+        {[](TStatoMain &frm) { frm.ImpostaColoreCorvida(RGBColore(0xAB, 0xCD, 0xEF)); }, "ABCDEF",
+         {"Corvida ABCDEF", "Corvida 00FF80"}},
+        {[](TStatoMain &frm) { frm.CambiaAssegnazioneAutomatica(true); }, "1", {"Switch on", "Switch off"}},
+    };
+    for (const Caso &caso : casi) {
+        vista.Eventi.clear();
+        {
+            const TVincoloTesto vincolo(tabella, caso.rifiutato);
+            EXPECT_THROW(caso.comando(frmMain), std::runtime_error);
+        }
+        EXPECT_EQ(vista.Eventi, caso.attesi);
+    }
+    EXPECT_EQ(frmMain.ColoreCorvida(), RGBColore(0x00, 0xFF, 0x80));
+    EXPECT_FALSE(frmMain.AssegnazioneAutomatica());
+    EXPECT_EQ(tabella.Righe(), (std::vector<TRiga>{{1, Colore, "00FF80", 12}}));
+    EXPECT_EQ(LeggiPrimaryColor(), "#102030");
 
-    EXPECT_EQ(frmMain.ColoreCorvida(), RGBColore(0xAB, 0xCD, 0xEF));
-    EXPECT_EQ(vista.Eventi, (Eventi{"Corvida ABCDEF"}));
-    EXPECT_EQ(tabella.Righe().front(), (TRiga{1, Colore, "00FF80", 12}));
-    EXPECT_EQ(LeggiPrimaryColor(), "#00ff80");
+    // Switching off again, refused, leaves the switch on.
+    frmMain.CambiaAssegnazioneAutomatica(true);
+    {
+        const TVincoloTesto vincolo(tabella, "0");
+        EXPECT_THROW(frmMain.CambiaAssegnazioneAutomatica(false), std::runtime_error);
+    }
+    EXPECT_TRUE(frmMain.AssegnazioneAutomatica());
 }

@@ -3,6 +3,7 @@
 #include "ui/riquadro_colore.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/desktop_test.h"
+#include "tests/support/guasti.h"
 #include "tests/support/risposta_dialogo.h"
 #include "tests/support/tabella.h"
 
@@ -125,28 +126,6 @@ TRispostaDialogo<QMessageBox>::TRisposta AnnotaEChiudi(TErroreVisto &visto)
         return dialogo.button(QMessageBox::Ok);
     };
 }
-
-// A CHECK constraint that refuses one text, dropped again at the end.
-class TVincoloTesto
-{
-public:
-    TVincoloTesto(TTabellaTest &tabella, const char *testo) : FTabella(tabella)
-    {
-        FTabella.Esegui(QStringLiteral("ALTER TABLE TABX ADD CONSTRAINT TABX_TESTO_RIFIUTATO CHECK (TESTO <> '%1')")
-                            .arg(QLatin1String(testo)));
-    }
-    ~TVincoloTesto()
-    {
-        try {
-            FTabella.Esegui(QStringLiteral("ALTER TABLE TABX DROP CONSTRAINT TABX_TESTO_RIFIUTATO"));
-        } catch (const std::exception &errore) {
-            ADD_FAILURE() << errore.what();
-        }
-    }
-
-private:
-    TTabellaTest &FTabella;
-};
 
 } // namespace
 
@@ -302,10 +281,11 @@ TEST_F(FinestraTest, StartUpFailureShowsTheErrorDialogAndEndsTheEventLoop)
          {"Impossibile inizializzare Velaturo:", "Parametri mancanti.", "Utilizzo:",
           "  Velaturo.exe \"Codice_utente 1 DBServer <ip> DBalias <alias> DBuser <utente> DBpassword <pwd>\""},
          "DBpassword <pwd>"},
-        // The write-back of the switch "1" by a user that may only read.
-        {server.Parametri("12", server.utenteSolaLettura, server.passwordSolaLettura),
+        // A refused login: where, then the client's text.
+        {server.Parametri("12", server.utente, "sbagliata"),
          {"Impossibile inizializzare Velaturo:"},
-         "no permission"},
+         QString::fromStdString("Database " + server.server + ":" + server.alias + ", utente " + server.utente
+                                + ": Your user name and password")},
     };
     Prepara({RigaColore, RigaSwitch}, "#102030");
     for (const TCaso &caso : casi) {
@@ -489,12 +469,12 @@ TEST_F(FinestraTest, CheckBoxStoresTheSwitchAndAssignsOnlyWhenSwitchedOnWithDiff
 
 // ---- Failures in commands ----
 
-TEST_F(FinestraTest, FailedStoreIsReportedAndTheWindowStaysOpenWithTheStateReached)
+TEST_F(FinestraTest, FailedStoreIsReportedAndTheWindowStaysOpenShowingWhatIsStored)
 {
     const TServerFirebird &server = ServerFirebird();
 
-    // A new colour refused by the table: shown, not stored, not assigned
-    // although the switch is on.
+    // A new colour refused by the table: reported, then the stored colour is
+    // shown again, and nothing is assigned although the switch is on.
     Prepara({RigaColore, RigaSwitch}, "#00FF80");
     Apri();
     {
@@ -506,16 +486,19 @@ TEST_F(FinestraTest, FailedStoreIsReportedAndTheWindowStaysOpenWithTheStateReach
         ASSERT_TRUE(risposta.Visto());
         EXPECT_EQ(visto.titolo, "Velaturo");
         EXPECT_EQ(visto.icona, QMessageBox::Critical);
+        EXPECT_TRUE(visto.testo.startsWith(QString::fromStdString(
+            "Database " + server.server + ":" + server.alias + ", utente " + server.utente + ": ")))
+            << visto.testo.toStdString();
         EXPECT_TRUE(visto.testo.contains("TABX_TESTO_RIFIUTATO")) << visto.testo.toStdString();
     }
     EXPECT_TRUE(finestra->isVisible());
-    EXPECT_EQ(EdtCorvida()->text(), "ABCDEF");
-    EXPECT_EQ(ShpCorvida(), QColor(0xAB, 0xCD, 0xEF));
+    EXPECT_EQ(EdtCorvida()->text(), "00FF80");
+    EXPECT_EQ(ShpCorvida(), QColor(0x00, 0xFF, 0x80));
     EXPECT_EQ(tabella.Righe(), (Righe{RigaColore, RigaSwitch}));
     EXPECT_EQ(LeggiPrimaryColor(), "#00FF80");
 
-    // The switch checked by a user that may only read: the box stays checked,
-    // the desktop is not assigned.
+    // The switch checked by a user that may only read: the box is unticked
+    // again, the desktop is not assigned.
     Prepara({RigaColore}, "#102030");
     Apri(server.Parametri("12", server.utenteSolaLettura, server.passwordSolaLettura));
     {
@@ -526,8 +509,36 @@ TEST_F(FinestraTest, FailedStoreIsReportedAndTheWindowStaysOpenWithTheStateReach
         EXPECT_TRUE(visto.testo.contains("no permission")) << visto.testo.toStdString();
     }
     EXPECT_TRUE(finestra->isVisible());
-    EXPECT_TRUE(Chk()->isChecked());
+    EXPECT_FALSE(Chk()->isChecked());
     EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
     EXPECT_EQ(LeggiPrimaryColor(), "#102030");
     EXPECT_EQ(EdtWindows()->text(), "102030");
+}
+
+TEST_F(FinestraTest, AfterTheServerIsKilledAndRestartedTheWindowWorksAgain)
+{
+    Apri();
+    UccidiServerFirebird();
+    {
+        TErroreVisto visto;
+        TRispostaDialogo<QMessageBox> risposta(AnnotaEChiudi(visto));
+        CliccaCasella();
+        ASSERT_TRUE(risposta.Visto());
+        EXPECT_TRUE(visto.testo.startsWith(QString::fromStdString("Database " + ServerFirebird().server)))
+            << visto.testo.toStdString();
+    }
+    EXPECT_FALSE(Chk()->isChecked());
+    EXPECT_EQ(LeggiPrimaryColor(), "#102030");
+
+    RiavviaServerFirebird();
+    {
+        TErroreVisto visto;
+        TRispostaDialogo<QMessageBox> risposta(AnnotaEChiudi(visto));
+        CliccaCasella();
+        EXPECT_FALSE(risposta.Visto()) << visto.testo.toStdString();
+    }
+    EXPECT_TRUE(Chk()->isChecked());
+    EXPECT_EQ(LeggiPrimaryColor(), "#00ff80");
+    TTabellaTest dopo; // the fixture's connection went with the server
+    EXPECT_EQ(dopo.Righe(), (Righe{RigaColore, {2, Switch, "1", 12}}));
 }

@@ -1,14 +1,20 @@
 #include "common/lista_parametri.h"
+#include "settings/client_firebird.h"
 #include "settings/database.h"
 #include "settings/impostazioni.h"
+#include "settings/query.h"
+#include "settings/transazione.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/tabella.h"
 
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <csignal>
 #include <functional>
+#include <set>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -21,6 +27,22 @@ TListaParametri Parametri(const std::string &utente, const std::string &password
     parametri.Imposta("dbuser", utente);
     parametri.Imposta("dbpassword", password);
     return parametri;
+}
+
+// "Database server:alias, utente USER: ", the start of every database error.
+std::string Dove(const std::string &alias, const std::string &utente)
+{
+    return "Database " + ServerFirebird().server + ":" + alias + ", utente " + utente + ": ";
+}
+
+std::string Fallimento(const std::function<void()> &operazione)
+{
+    try {
+        operazione();
+    } catch (const std::exception &errore) {
+        return errore.what();
+    }
+    return "(no failure)";
 }
 
 class ImpostazioniTest : public testing::Test
@@ -155,30 +177,126 @@ TEST(ConnettiDatabaseTest, TheProcessKeepsItsSignalHandlers)
     }
 }
 
-TEST(ConnettiDatabaseTest, FailuresCarryTheClientsMessageAndNoPassword)
+TEST(ConnettiDatabaseTest, FailuresNameTheDatabaseAndUserThenTheClientsMessageAndNoPassword)
 {
     const TServerFirebird &server = ServerFirebird();
     struct Caso {
         TListaParametri parametri;
+        std::string dove;
         std::string attesa;
     };
     TListaParametri serverSpento = Parametri(server.utente, server.password);
     serverSpento.Imposta("dbserver", "127.0.0.1/1");
     const Caso casi[] = {
-        {Parametri(server.utente, "password-sbagliata"), "password"},
-        {Parametri(server.utente, server.password, "nessun-alias"), "nessun-alias"},
-        {serverSpento, "127.0.0.1"},
+        {Parametri(server.utente, "password-sbagliata"), Dove(server.alias, server.utente), "password"},
+        {Parametri(server.utente, server.password, "nessun-alias"), Dove("nessun-alias", server.utente),
+         "nessun-alias"},
+        {serverSpento, "Database 127.0.0.1/1:" + server.alias + ", utente " + server.utente + ": ",
+         "127.0.0.1"},
     };
     for (const Caso &caso : casi) {
         TDatabase database;
-        try {
-            ConnettiDatabase(database, caso.parametri);
-            ADD_FAILURE() << "connected with " << caso.parametri.Righe().front();
-        } catch (const std::runtime_error &errore) {
-            const std::string messaggio = errore.what();
-            EXPECT_NE(messaggio.find(caso.attesa), std::string::npos) << messaggio;
-            EXPECT_EQ(messaggio.find(server.password), std::string::npos) << messaggio;
-        }
+        const std::string messaggio = Fallimento([&] { ConnettiDatabase(database, caso.parametri); });
+        EXPECT_EQ(messaggio.rfind(caso.dove, 0), 0u) << messaggio;
+        EXPECT_NE(messaggio.find(caso.attesa, caso.dove.size()), std::string::npos) << messaggio;
+        EXPECT_EQ(messaggio.find(server.password), std::string::npos) << messaggio;
         EXPECT_FALSE(database.Connesso());
     }
+}
+
+TEST(ConnettiDatabaseTest, AMissingClientLibraryIsNamed)
+{
+    EXPECT_EQ(Fallimento([] { CaricaClientFirebird("libfbclient-assente.so.2"); })
+                  .rfind("Impossibile caricare la libreria client di Firebird \"libfbclient-assente.so.2\"", 0),
+              0u);
+}
+
+TEST_F(ImpostazioniTest, ARowLockedByAnotherTransactionIsWaitedForABoundedTimeThenReported)
+{
+    tabella.Inserisci({1, "Colore", "AAAAAA", 12});
+    {
+        // An administrator's session left open after changing the row;
+        // rolled back at the end of the block.
+        TTransazione aperta(tabella.Database());
+        TQuery modifica(tabella.Database(), aperta);
+        aperta.Avvia();
+        modifica.ImpostaSQL({"UPDATE TABX SET TESTO = 'CCCCCC' WHERE CODICE = 1"});
+        modifica.Esegui();
+
+        // Reading does not wait: it sees the last committed text.
+        EXPECT_EQ(LeggiImpostazione(database, "Colore", 12), "AAAAAA");
+        const std::string messaggio = Fallimento([&] { ScriviImpostazione(database, "Colore", 12, "BBBBBB"); });
+        EXPECT_EQ(messaggio.rfind(Dove(ServerFirebird().alias, ServerFirebird().utente), 0), 0u) << messaggio;
+        EXPECT_NE(messaggio.find("bloccata da un'altra transazione"), std::string::npos) << messaggio;
+    }
+    ScriviImpostazione(database, "Colore", 12, "BBBBBB");
+    EXPECT_EQ(tabella.Righe(), (std::vector<TRiga>{{1, "Colore", "BBBBBB", 12}}));
+}
+
+TEST_F(ImpostazioniTest, ConcurrentWritersAllSucceedWithNoRowLostOrDuplicated)
+{
+    struct Caso {
+        int scrittori;
+        bool stessoUtente; // else each writer saves its own user's first row
+    };
+    for (const Caso caso : {Caso{2, false}, Caso{50, false}, Caso{20, true}}) {
+        tabella.Svuota();
+        const TServerFirebird &server = ServerFirebird();
+        std::vector<std::unique_ptr<TDatabase>> connessioni;
+        for (int i = 0; i < caso.scrittori; ++i) {
+            connessioni.push_back(std::make_unique<TDatabase>());
+            ConnettiDatabase(*connessioni.back(), Parametri(server.utente, server.password));
+        }
+        std::barrier partenza(caso.scrittori);
+        std::vector<std::string> errori(caso.scrittori);
+        std::vector<std::thread> scrittori;
+        for (int i = 0; i < caso.scrittori; ++i) {
+            scrittori.emplace_back([&, i] {
+                partenza.arrive_and_wait();
+                errori[i] = Fallimento([&] {
+                    ScriviImpostazione(*connessioni[i], "ColoreFondoCorvida", caso.stessoUtente ? 7 : i + 1,
+                                       "00A0FF");
+                });
+            });
+        }
+        for (std::thread &scrittore : scrittori)
+            scrittore.join();
+
+        for (const std::string &errore : errori)
+            EXPECT_EQ(errore, "(no failure)") << caso.scrittori;
+        std::set<int> utenti;
+        const std::vector<TRiga> righe = tabella.Righe();
+        for (const TRiga &riga : righe)
+            utenti.insert(*riga.utente);
+        EXPECT_EQ(righe.size(), caso.stessoUtente ? 1u : static_cast<size_t>(caso.scrittori));
+        EXPECT_EQ(utenti.size(), righe.size());
+    }
+}
+
+TEST(ImpostazioniLegacyTest, CharTextsComeBackTrimmedAndAUserCodeBeyondSmallintNeverMatchesAnother)
+{
+    const TServerFirebird &server = ServerFirebird();
+    TTabellaTest legacy(server.aliasLegacy);
+    legacy.Svuota();
+    // 70000 cut to 16 bits is 4464.
+    legacy.Inserisci({1, "ColoreFondoCorvida", "00A0FF", 4464});
+    legacy.Inserisci({2, "ColoreFondoAssegnaAutomaticamenteFondoCorvida", "1", 4464});
+    const std::vector<TRiga> prima = legacy.Righe();
+    TDatabase database;
+    ConnettiDatabase(database, Parametri(server.utente, server.password, server.aliasLegacy));
+
+    EXPECT_EQ(LeggiImpostazione(database, "ColoreFondoAssegnaAutomaticamenteFondoCorvida", 4464), "1");
+    EXPECT_EQ(LeggiImpostazione(database, "ColoreFondoCorvida", 4464), "00A0FF");
+    for (const auto &operazione : {
+             std::function<void()>([&] { LeggiImpostazione(database, "ColoreFondoCorvida", 70000); }),
+             std::function<void()>([&] { ScriviImpostazione(database, "ColoreFondoCorvida", 70000, "FFFFFF"); }),
+         }) {
+        const std::string messaggio = Fallimento(operazione);
+        EXPECT_EQ(messaggio.rfind(Dove(server.aliasLegacy, server.utente), 0), 0u) << messaggio;
+        EXPECT_NE(messaggio.find("overflow"), std::string::npos) << messaggio;
+    }
+    ScriviImpostazione(database, "ColoreFondoCorvida", 12, "FFFFFF");
+    EXPECT_EQ(LeggiImpostazione(database, "ColoreFondoCorvida", 12), "FFFFFF");
+    const std::vector<TRiga> dopo = legacy.Righe();
+    EXPECT_EQ(std::vector<TRiga>(dopo.begin(), dopo.begin() + 2), prima);
 }

@@ -29,9 +29,11 @@ add_library(velaturo_test_support STATIC
     support/ambiente.cpp
     support/desktop_gsettings_test.cpp
     support/desktop_x11_test.cpp
+    support/guasti.cpp
     support/tabella.cpp
 )
-target_link_libraries(velaturo_test_support PUBLIC velaturo_app GTest::gtest Qt6::Sql
+target_compile_definitions(velaturo_test_support PUBLIC VELATURO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_link_libraries(velaturo_test_support PUBLIC velaturo_app GTest::gtest
                       PRIVATE PkgConfig::GIO X11::X11)
 velaturo_export_headers(velaturo_test_support)
 

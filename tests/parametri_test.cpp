@@ -1,5 +1,6 @@
 #include "app/argomenti.h"
 #include "app/parametri.h"
+#include "settings/impostazioni.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoParametri{"DBUSER Dbpassword", {}},
         CasoParametri{"dbuser \"a b\"", {"dbuser=a b"}},
         CasoParametri{"dbuser dbüser", {"dbuser=dbüser"}},
-        CasoParametri{"dbuser\tx", {}}));
+        CasoParametri{"dbuser\tx", {}},
+        CasoParametri{"DBtimeout 5 dbuser u", {"dbtimeout=5", "dbuser=u"}}));
 
 TEST(AnalizzaParametriTest, ReportsUsageOrTheMissingNames)
 {
@@ -73,6 +75,7 @@ TEST(AnalizzaParametriTest, ReportsUsageOrTheMissingNames)
               "Parametri mancanti: dbpassword");
     EXPECT_EQ(Fallimento("dbserver s dbalias a"), "Parametri mancanti: codice_utente, dbuser, dbpassword");
     EXPECT_EQ(Fallimento(Completo), "(no failure)");
+    EXPECT_EQ(Fallimento(std::string(Completo) + " dbtimeout 3"), "(no failure)");
 }
 
 TEST(LeggiCodiceUtenteTest, ReadsTheUserCodeOrZero)
@@ -105,4 +108,23 @@ TEST(ArgomentiTest, OnlyTheFirstArgumentCountsAndThePasswordIsHidden)
     char *soloProgramma[] = {programma.data(), nullptr};
     EXPECT_EQ(LeggiArgomenti(1, soloProgramma).Parametri, std::nullopt);
     EXPECT_FALSE(LeggiArgomenti(2, argv).Silenzioso);
+
+    // The parameter text expanded to nothing: still the silent mode.
+    char *soloSync[] = {programma.data(), secondo.data(), nullptr};
+    EXPECT_EQ(LeggiArgomenti(2, soloSync).Parametri, std::nullopt);
+    EXPECT_TRUE(LeggiArgomenti(2, soloSync).Silenzioso);
+}
+
+TEST(AttesaConnessioneTest, DbtimeoutIsOneTo300SecondsWithADefaultOfTen)
+{
+    EXPECT_EQ(AttesaConnessione(TListaParametri()), 10);
+    for (const auto &[valore, secondi] : std::vector<std::pair<std::string, int>>{
+             {"1", 1}, {"45", 45}, {"300", 300}, {"0", 0}, {"-5", 0}, {"301", 0}, {"abc", 0}}) {
+        TListaParametri parametri;
+        parametri.Imposta("dbtimeout", valore);
+        if (secondi > 0)
+            EXPECT_EQ(AttesaConnessione(parametri), secondi) << valore;
+        else
+            EXPECT_THROW(AttesaConnessione(parametri), std::runtime_error) << valore;
+    }
 }

@@ -1,4 +1,5 @@
 #include "tests/support/ambiente.h"
+#include "tests/support/guasti.h"
 #include "tests/support/tabella.h"
 
 #include <QHostAddress>
@@ -9,11 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -37,7 +41,7 @@ TEsito Sincronizza(const QStringList &argomenti,
     QProcess processo;
     processo.setProcessEnvironment(ambiente);
     processo.start(programma, argomenti);
-    processo.waitForFinished(60000);
+    processo.waitForFinished(-1); // bounded by the test's own timeout
     return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
             processo.readAllStandardError().toStdString(),
             processo.readAllStandardOutput().toStdString()};
@@ -83,6 +87,12 @@ TEST_F(SincronizzaTest, FailuresGoToStandardErrorWithExitCodeOne)
         std::string messaggio;
     };
     const Caso casi[] = {
+        // "velaturo $PARAMETRI --sync" with the parameters expanded to nothing
+        {{QStringLiteral("--sync")},
+         "Parametri mancanti.\r\nUtilizzo:\r\n  Velaturo.exe \"Codice_utente 1 DBServer <ip> DBalias <alias> "
+         "DBuser <utente> DBpassword <pwd>\"\n"},
+        {Argomenti(server.Parametri("12") + " dbtimeout 0"),
+         "Parametro dbtimeout non valido: \"0\" (secondi di attesa della connessione, da 1 a 300)\n"},
         {{QStringLiteral("Codice_utente"), QStringLiteral("--sync")},
          "Parametri mancanti: codice_utente, dbserver, dbalias, dbuser, dbpassword\n"},
         {Argomenti(server.Parametri("12") + " DBpassword"), "Parametri mancanti: dbpassword\n"},
@@ -161,4 +171,77 @@ TEST(SincronizzaPasswordTest, PasswordIsHiddenFromTheProcessList)
 
     EXPECT_EQ(argomento, "Codice_utente 1 DBServer 127.0.0.1/" + std::to_string(muto.serverPort())
                              + " DBalias a DBuser u DBpassword xxxxxxxxx");
+}
+
+TEST_F(SincronizzaTest, ManyLogonsOfOneUserAtOnceAllGetTheColour)
+{
+    tabella.Inserisci({1, Colore, "00A0FF", 12});
+    tabella.Inserisci({2, Switch, "1", 12});
+    std::vector<std::unique_ptr<QProcess>> processi;
+    for (int i = 0; i < 20; ++i) {
+        processi.push_back(std::make_unique<QProcess>());
+        processi.back()->start(QString::fromStdString(PercorsoServizio("velaturo")),
+                               Argomenti(ServerFirebird().Parametri("12")));
+    }
+    for (const auto &processo : processi) {
+        processo->waitForFinished(-1);
+        EXPECT_EQ(processo->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(processo->exitCode(), 0) << processo->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(ColoreNelKeyfile(), "#00a0ff");
+    EXPECT_EQ(tabella.Righe(), (std::vector<TRiga>{{1, Colore, "00A0FF", 12}, {2, Switch, "1", 12}}));
+}
+
+TEST_F(SincronizzaTest, LegacyCharColumnsReadAsWritten)
+{
+    const TServerFirebird &server = ServerFirebird();
+    TTabellaTest legacy(server.aliasLegacy);
+    legacy.Svuota();
+    legacy.Inserisci({1, Colore, "00A0FF", 12});
+    legacy.Inserisci({2, Switch, "1", 12});
+
+    const TEsito esito = Sincronizza(Argomenti(server.Parametri("12") + " DBalias " + server.aliasLegacy));
+    EXPECT_EQ(esito.codice, 0) << esito.errori;
+    EXPECT_EQ(ColoreNelKeyfile(), "#00a0ff");
+}
+
+TEST_F(SincronizzaTest, AFrozenServerIsGivenUpAfterTheConnectionWait)
+{
+    const TServerFirebird &server = ServerFirebird();
+    const TProcessoFermo fermo(PidServerFirebird());
+    const TEsito esito = Sincronizza(Argomenti(server.Parametri("12") + " dbtimeout 1"));
+    EXPECT_EQ(esito.codice, 1);
+    EXPECT_EQ(esito.errori.rfind("Impossibile inizializzare Velaturo:\r\nDatabase " + server.server + ":"
+                                     + server.alias + ", utente " + server.utente + ": ",
+                                 0),
+              0u)
+        << esito.errori;
+    EXPECT_EQ(ColoreNelKeyfile(), "#102030");
+}
+
+TEST_F(SincronizzaTest, AFrozenDesktopEndsTheSilentModeAfterItsTimeLimit)
+{
+    tabella.Inserisci({1, Colore, "00A0FF", 12});
+    tabella.Inserisci({2, Switch, "1", 12});
+    const TProcessoFermo fermo(PidServerX());
+    const TEsito esito = Sincronizza(Argomenti(ServerFirebird().Parametri("12") + " dbtimeout 1"));
+    EXPECT_EQ(esito.codice, 1);
+    EXPECT_NE(esito.errori.find("avvio non concluso entro 31 secondi"), std::string::npos) << esito.errori;
+}
+
+TEST(SincronizzaSegnaliTest, SigintAndSigtermEndTheProgramWhileItConnects)
+{
+    for (const int segnale : {SIGINT, SIGTERM}) {
+        QTcpServer muto;
+        ASSERT_TRUE(muto.listen(QHostAddress::LocalHost));
+        const std::string parametri = "Codice_utente 1 DBServer 127.0.0.1/"
+            + std::to_string(muto.serverPort()) + " DBalias a DBuser u DBpassword p dbtimeout 300";
+        QProcess processo;
+        processo.start(QString::fromStdString(PercorsoServizio("velaturo")), Argomenti(parametri));
+        ASSERT_TRUE(processo.waitForStarted());
+        ASSERT_TRUE(muto.waitForNewConnection(-1));
+        kill(static_cast<pid_t>(processo.processId()), segnale);
+        ASSERT_TRUE(processo.waitForFinished(-1));
+        EXPECT_EQ(processo.exitStatus(), QProcess::CrashExit) << segnale;
+    }
 }

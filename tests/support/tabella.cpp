@@ -1,81 +1,84 @@
 #include "tests/support/tabella.h"
 
+#include "settings/query.h"
+#include "settings/transazione.h"
 #include "tests/support/ambiente.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
+#include <gtest/gtest.h>
 
-#include <ostream>
-#include <stdexcept>
-
-namespace {
-
-void Verifica(bool riuscito, const QSqlError &errore)
-{
-    if (!riuscito)
-        throw std::runtime_error("test table: " + errore.text().toStdString());
-}
-
-} // namespace
-
-TTabellaTest::TTabellaTest() : FNome(QStringLiteral("tabella-test"))
+TTabellaTest::TTabellaTest(const std::string &alias)
 {
     const TServerFirebird &server = ServerFirebird();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), FNome);
-    db.setDatabaseName(QString::fromStdString(server.server + ":" + server.alias));
-    db.setUserName(QStringLiteral("SYSDBA"));
-    db.setPassword(QString::fromStdString(server.passwordSysdba));
-    Verifica(db.open(), db.lastError());
+    FDatabase.ImpostaNomeDatabase(server.server + ":" + (alias.empty() ? server.alias : alias));
+    FDatabase.ImpostaCredenziali("SYSDBA", server.passwordSysdba);
+    FDatabase.Apri();
 }
 
-TTabellaTest::~TTabellaTest()
+void TTabellaTest::Esegui(const std::string &sql)
 {
-    QSqlDatabase::database(FNome, false).close();
-    QSqlDatabase::removeDatabase(FNome);
-}
-
-void TTabellaTest::Esegui(const QString &sql)
-{
-    QSqlDatabase db = QSqlDatabase::database(FNome);
-    QSqlQuery query(db);
-    Verifica(query.exec(sql), query.lastError());
+    TTransazione transazione(FDatabase);
+    TQuery query(FDatabase, transazione);
+    transazione.Avvia();
+    query.ImpostaSQL({sql});
+    query.Esegui();
+    query.Chiudi();
+    transazione.Conferma();
 }
 
 void TTabellaTest::Svuota()
 {
-    Esegui(QStringLiteral("DELETE FROM TABX"));
+    Esegui("DELETE FROM TABX");
 }
 
 void TTabellaTest::Inserisci(const TRiga &riga)
 {
-    QSqlDatabase db = QSqlDatabase::database(FNome);
-    QSqlQuery query(db);
-    Verifica(query.prepare(QStringLiteral(
-                 "INSERT INTO TABX (CODICE, NOME, TESTO, UTENTE) VALUES (?, ?, ?, ?)")),
-             query.lastError());
-    query.addBindValue(riga.codice);
-    query.addBindValue(QString::fromStdString(riga.nome));
-    query.addBindValue(QString::fromStdString(riga.testo));
-    query.addBindValue(riga.utente ? QVariant(*riga.utente) : QVariant(QMetaType(QMetaType::Int)));
-    Verifica(query.exec(), query.lastError());
+    TTransazione transazione(FDatabase);
+    TQuery query(FDatabase, transazione);
+    transazione.Avvia();
+    query.ImpostaSQL({"INSERT INTO TABX (CODICE, NOME, TESTO, UTENTE)",
+                      riga.utente ? "VALUES (:CODICE, :NOME, :TESTO, :UTENTE)"
+                                  : "VALUES (:CODICE, :NOME, :TESTO, NULL)"});
+    query.LegaIntero("CODICE", riga.codice);
+    query.LegaTesto("NOME", riga.nome);
+    query.LegaTesto("TESTO", riga.testo);
+    if (riga.utente)
+        query.LegaIntero("UTENTE", *riga.utente);
+    query.Esegui();
+    query.Chiudi();
+    transazione.Conferma();
 }
 
 std::vector<TRiga> TTabellaTest::Righe()
 {
-    QSqlDatabase db = QSqlDatabase::database(FNome);
-    QSqlQuery query(db);
-    Verifica(query.exec(QStringLiteral(
-                 "SELECT CODICE, NOME, TESTO, UTENTE FROM TABX ORDER BY CODICE")),
-             query.lastError());
+    TTransazione transazione(FDatabase);
+    TQuery query(FDatabase, transazione);
+    transazione.Avvia(TAccesso::Lettura);
+    query.ImpostaSQL({"SELECT CODICE, NOME, TESTO, UTENTE FROM TABX ORDER BY CODICE"});
     std::vector<TRiga> righe;
-    while (query.next()) {
-        righe.push_back({query.value(0).toInt(), query.value(1).toString().toStdString(),
-                         query.value(2).toString().toStdString(),
-                         query.value(3).isNull() ? std::nullopt
-                                                 : std::optional<int>(query.value(3).toInt())});
+    for (query.Apri(); !query.FineDati(); query.Successivo()) {
+        righe.push_back({static_cast<int>(query.CampoIntero("CODICE")), query.CampoTesto("NOME"),
+                         query.CampoTesto("TESTO"),
+                         query.CampoNullo("UTENTE")
+                             ? std::nullopt
+                             : std::optional<int>(static_cast<int>(query.CampoIntero("UTENTE")))});
     }
+    query.Chiudi();
+    transazione.Conferma();
     return righe;
+}
+
+TVincoloTesto::TVincoloTesto(TTabellaTest &tabella, const std::string &testo) : FTabella(tabella)
+{
+    FTabella.Esegui("ALTER TABLE TABX ADD CONSTRAINT TABX_TESTO_RIFIUTATO CHECK (TESTO <> '" + testo + "')");
+}
+
+TVincoloTesto::~TVincoloTesto()
+{
+    try {
+        FTabella.Esegui("ALTER TABLE TABX DROP CONSTRAINT TABX_TESTO_RIFIUTATO");
+    } catch (const std::exception &errore) {
+        ADD_FAILURE() << errore.what();
+    }
 }
 
 std::ostream &operator<<(std::ostream &os, const TRiga &riga)

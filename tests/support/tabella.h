@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QSqlDatabase>
-#include <QString>
+#include "settings/database.h"
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,18 +21,32 @@ struct TRiga {
 class TTabellaTest
 {
 public:
-    TTabellaTest();
-    ~TTabellaTest();
-    TTabellaTest(const TTabellaTest &) = delete;
-    TTabellaTest &operator=(const TTabellaTest &) = delete;
+    // The settings database, or another database of the test server.
+    explicit TTabellaTest(const std::string &alias = {});
 
     void Svuota();
     void Inserisci(const TRiga &riga);
-    void Esegui(const QString &sql);
+    void Esegui(const std::string &sql);
     std::vector<TRiga> Righe(); // ordered by CODICE
 
+    // The administrator's connection, for a transaction of the test's own.
+    TDatabase &Database() { return FDatabase; }
+
 private:
-    QString FNome;
+    TDatabase FDatabase;
+};
+
+// A CHECK constraint on TABX that refuses one text, dropped again at the end.
+class TVincoloTesto
+{
+public:
+    TVincoloTesto(TTabellaTest &tabella, const std::string &testo);
+    ~TVincoloTesto();
+    TVincoloTesto(const TVincoloTesto &) = delete;
+    TVincoloTesto &operator=(const TVincoloTesto &) = delete;
+
+private:
+    TTabellaTest &FTabella;
 };
 
 std::ostream &operator<<(std::ostream &os, const TRiga &riga);

@@ -1,0 +1,9 @@
+#pragma once
+
+// Makes SIGINT and SIGTERM end the program at any moment, whatever handlers
+// a library puts in place later (the database client installs its own,
+// which do not end the process): the two signals are blocked in every
+// thread and taken by a thread of their own, which ends the process the way
+// the signal would. Call it first in main, before any other thread starts,
+// so that every thread inherits the mask.
+void TerminaAiSegnali();

@@ -1,0 +1,4 @@
+#include "app/segnali.h"
+
+// Windows ends a program on Ctrl+C or a termination request by itself.
+void TerminaAiSegnali() {}

@@ -1,0 +1,26 @@
+#include "app/sorvegliante.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+TSorvegliante::TSorvegliante(std::chrono::seconds limite, std::string messaggio)
+{
+    FThread = std::thread([this, limite, messaggio = std::move(messaggio)] {
+        std::unique_lock blocco(FMutex);
+        if (FFine.wait_for(blocco, limite, [this] { return FConcluso; }))
+            return;
+        std::fputs(messaggio.c_str(), stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    });
+}
+
+TSorvegliante::~TSorvegliante()
+{
+    {
+        const std::lock_guard blocco(FMutex);
+        FConcluso = true;
+    }
+    FFine.notify_one();
+    FThread.join();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+// Loading a shared library at run time: one file per platform.
+
+// The Firebird client library's file name on this platform.
+extern const char *const NomeLibreriaClient;
+
+// Opens the library by file name, searched the platform's usual way; returns
+// nullptr and the system's reason in `motivo` when it cannot be opened.
+void *ApriLibreria(const std::string &nome, std::string &motivo);
+
+// The address of an exported function, or nullptr.
+void *SimboloLibreria(void *libreria, const char *simbolo);
