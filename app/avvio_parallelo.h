@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/stato_main.h"
-#include "app/vista_registrata.h"
+#include "app/vista_differita.h"
 
 #include <exception>
 #include <optional>
@@ -29,7 +29,7 @@ public:
 
 private:
     std::optional<std::string> FParametri;
-    TVistaRegistrata FRegistro;
+    TVistaDifferita FRegistro;
     TStatoMain FStato;
     std::exception_ptr FErrore;
     std::thread FFilo;

@@ -28,22 +28,27 @@ double Adesso()
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// True when none of a grid of points of the window shows the marker.
+// True when none of a grid of 7 x 3 points of the window shows the marker.
+// Three one-pixel rows are read, not the whole window, so that watching costs
+// the X server and this program little while the measured program runs.
 bool Dipinta(Display *d, Window finestra)
 {
     XWindowAttributes a{};
     if (!XGetWindowAttributes(d, finestra, &a) || a.map_state != IsViewable)
         return false;
-    XImage *immagine = XGetImage(d, finestra, 0, 0, static_cast<unsigned>(a.width),
-                                 static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
-    if (immagine == nullptr)
-        return false;
-    bool dipinta = true;
-    for (int y = 1; y < 8 && dipinta; ++y)
+    for (int riga = 1; riga < 4; ++riga) {
+        XImage *immagine = XGetImage(d, finestra, 0, a.height * riga / 4,
+                                     static_cast<unsigned>(a.width), 1, AllPlanes, ZPixmap);
+        if (immagine == nullptr)
+            return false;
+        bool dipinta = true;
         for (int x = 1; x < 8 && dipinta; ++x)
-            dipinta = (XGetPixel(immagine, a.width * x / 8, a.height * y / 8) & 0xFFFFFF) != Marcatore;
-    XDestroyImage(immagine);
-    return dipinta;
+            dipinta = (XGetPixel(immagine, a.width * x / 8, 0) & 0xFFFFFF) != Marcatore;
+        XDestroyImage(immagine);
+        if (!dipinta)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -91,7 +96,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s: %s ended before painting a window\n", argv[0], argv[2]);
             return 1;
         }
-        usleep(500);
+        usleep(1000);
     }
     kill(figlio, SIGTERM);
     waitpid(figlio, nullptr, 0);

@@ -53,5 +53,5 @@ endfunction()
 
 velaturo_service_tests(settings_tests impostazioni_test.cpp)
 velaturo_service_tests(desktop_tests sfondo_linux_test.cpp)
-velaturo_service_tests(startup_tests avvio_test.cpp sincronizza_test.cpp)
+velaturo_service_tests(startup_tests avvio_test.cpp sincronizza_test.cpp caricamento_test.cpp)
 include(${CMAKE_CURRENT_SOURCE_DIR}/finestra.cmake OPTIONAL)

@@ -7,7 +7,7 @@
 // A view that shows nothing and keeps the last value of each display, to
 // show it later on another view: the state can start before its window
 // exists. With no display call made, it shows nothing.
-class TVistaRegistrata : public TVistaMain
+class TVistaDifferita : public TVistaMain
 {
 public:
     void MostraColoreWindows(TColor colore) override { FColoreWindows = colore; }
