@@ -4,14 +4,33 @@
 #include <string>
 
 // What the process was started with: the parameter text (the first
-// argument) and whether the second asks for the silent mode.
+// argument) and whether the second asks for the silent mode. A first
+// argument "--sync" is the silent mode with no parameter text; "--help" and
+// "--version" ask for those texts instead of a run.
 struct TArgomenti {
     std::optional<std::string> Parametri;
     bool Silenzioso = false;
+    bool Aiuto = false;
+    bool Versione = false;
 };
 
+// Also records the program's name (argv[0]) for the usage text.
 TArgomenti LeggiArgomenti(int argc, char **argv);
 
-// Overwrites the database password wherever it appears in the process's own
-// arguments, so that other users cannot read it from the process list.
+// For --help and --version: writes the text to standard output and gives
+// the exit code; no value when the program is to run.
+std::optional<int> RispondiOpzioni(const TArgomenti &argomenti);
+
+std::string TestoAiuto();
+std::string TestoVersione();
+
+// Overwrites the bytes that spell the database password in the parameter
+// text (argv[1]), in every quoting form, so that other users cannot read it
+// from the process list. argv[1] then reads as the masked text.
 void NascondiPassword(int argc, char **argv);
+
+// Points argv[1] at a private copy of the parameter text and masks the
+// password in the original argument memory, which is what the process list
+// shows. Runs once: later calls do nothing, so it may run both before the
+// libraries start and at the entry.
+void ProteggiArgomenti(int argc, char **argv);

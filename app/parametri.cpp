@@ -9,53 +9,128 @@
 
 namespace {
 
-constexpr const char *MessaggioUtilizzo =
-    "Parametri mancanti.\r\n"
-    "Utilizzo:\r\n"
-    "  Velaturo.exe \"Codice_utente 1 DBServer <ip> DBalias <alias> DBuser <utente> DBpassword <pwd>\"";
+std::string &NomeProgrammaModificabile()
+{
+    static std::string nome = "velaturo";
+    return nome;
+}
+
+std::string MessaggioUtilizzo()
+{
+    return "Parametri mancanti.\r\n"
+           "Utilizzo:\r\n"
+           "  " + NomeProgramma()
+        + " \"Codice_utente 1 DBServer <ip> DBalias <alias> DBuser <utente> DBpassword <pwd>\" [--sync]";
+}
+
+template <std::size_t N>
+bool InElenco(const std::array<const char *, N> &nomi, const std::string &parola)
+{
+    return std::any_of(nomi.begin(), nomi.end(), [&](const char *nome) { return parola == nome; });
+}
 
 bool ENomeParametro(const std::string &parola)
 {
-    const auto uguale = [&](const char *nome) { return parola == nome; };
-    return std::any_of(NomiParametri.begin(), NomiParametri.end(), uguale)
-        || std::any_of(NomiParametriFacoltativi.begin(), NomiParametriFacoltativi.end(), uguale);
+    return InElenco(NomiParametri, parola) || InElenco(NomiParametriFacoltativi, parola);
+}
+
+// One parameter as written: its name, its words, and where its non-empty
+// words start and end in the text.
+struct TOccorrenza {
+    std::string Nome;
+    std::string Valore;
+    std::optional<std::pair<std::size_t, std::size_t>> Posizione;
+};
+
+// Walks the words in order; words before the first name belong to no
+// parameter and are dropped.
+std::vector<TOccorrenza> Occorrenze(std::string_view testo)
+{
+    std::vector<TOccorrenza> occorrenze;
+    for (const TVoceTesto &voce : DividiSuSpaziConPosizioni(testo)) {
+        std::string minuscola = MinuscoloAscii(voce.Testo);
+        if (ENomeParametro(minuscola)) {
+            occorrenze.push_back({std::move(minuscola), {}, {}});
+            continue;
+        }
+        if (occorrenze.empty())
+            continue;
+        TOccorrenza &corrente = occorrenze.back();
+        if (!corrente.Valore.empty())
+            corrente.Valore += ' ';
+        corrente.Valore += voce.Testo;
+        if (voce.Fine > voce.Inizio) {
+            if (!corrente.Posizione)
+                corrente.Posizione.emplace(voce.Inizio, voce.Fine);
+            corrente.Posizione->second = voce.Fine;
+        }
+    }
+    return occorrenze;
+}
+
+std::filesystem::path PercorsoFilePassword(const std::string &valore, const TFontiParametri &fonti)
+{
+    if (valore.starts_with("~/")) {
+        if (!fonti.Casa)
+            throw std::runtime_error("Il file della password " + valore
+                                     + " è nella cartella dell'utente, ma HOME non è impostata");
+        return std::filesystem::path(*fonti.Casa) / valore.substr(2);
+    }
+    return valore;
 }
 
 } // namespace
 
+void ImpostaNomeProgramma(std::string_view argv0)
+{
+    const auto barra = argv0.find_last_of("/\\");
+    const std::string_view nome = barra == std::string_view::npos ? argv0 : argv0.substr(barra + 1);
+    if (!nome.empty())
+        NomeProgrammaModificabile() = std::string(nome);
+}
+
+const std::string &NomeProgramma()
+{
+    return NomeProgrammaModificabile();
+}
+
 TListaParametri DividiParametri(std::string_view testo)
 {
     TListaParametri parametri;
-    std::optional<std::string> nomeInAttesa;
-    std::string valoreInAttesa;
-
-    const auto memorizza = [&] {
-        if (nomeInAttesa)
-            parametri.Imposta(*nomeInAttesa, TogliSpazi(valoreInAttesa));
-    };
-
-    for (const std::string &parola : DividiSuSpazi(testo)) {
-        std::string minuscola = MinuscoloAscii(parola);
-        if (ENomeParametro(minuscola)) {
-            memorizza();
-            nomeInAttesa = std::move(minuscola);
-            valoreInAttesa.clear();
-        } else {
-            if (!valoreInAttesa.empty())
-                valoreInAttesa += ' ';
-            valoreInAttesa += parola;
-        }
-    }
-    memorizza();
+    for (const TOccorrenza &occorrenza : Occorrenze(testo))
+        parametri.Imposta(occorrenza.Nome, TogliSpazi(occorrenza.Valore));
     return parametri;
 }
 
-TListaParametri AnalizzaParametri(const std::optional<std::string_view> &primoArgomento)
+std::vector<std::pair<std::size_t, std::size_t>> PosizioniPassword(std::string_view testo)
 {
-    if (!primoArgomento)
-        throw std::runtime_error(MessaggioUtilizzo);
+    std::vector<std::pair<std::size_t, std::size_t>> posizioni;
+    for (const TOccorrenza &occorrenza : Occorrenze(testo)) {
+        if (occorrenza.Nome == ParametroPassword && occorrenza.Posizione)
+            posizioni.push_back(*occorrenza.Posizione);
+    }
+    return posizioni;
+}
 
-    TListaParametri parametri = DividiParametri(*primoArgomento);
+TListaParametri AnalizzaParametri(const std::optional<std::string_view> &primoArgomento,
+                                  const TFontiParametri &fonti)
+{
+    std::optional<std::string> testoDaiFile;
+    if (!primoArgomento)
+        testoDaiFile = LeggiFileParametri(fonti.FileParametri);
+    if (!primoArgomento && !testoDaiFile)
+        throw std::runtime_error(MessaggioUtilizzo());
+
+    TListaParametri parametri = DividiParametri(primoArgomento ? *primoArgomento : *testoDaiFile);
+
+    if (!parametri.Contiene(ParametroUtente) && fonti.IscUser)
+        parametri.Imposta(ParametroUtente, *fonti.IscUser);
+    if (!parametri.Contiene(ParametroPassword)) {
+        if (const auto file = parametri.Valore(ParametroFilePassword))
+            parametri.Imposta(ParametroPassword, LeggiFilePassword(PercorsoFilePassword(*file, fonti)));
+        else if (fonti.IscPassword)
+            parametri.Imposta(ParametroPassword, *fonti.IscPassword);
+    }
 
     std::string mancanti;
     for (const char *nome : NomiParametri) {

@@ -9,8 +9,23 @@
 
 #include <exception>
 #include <iostream>
+#include <string>
+#include <string_view>
 
 namespace {
+
+// Standard error is a text stream: a plain LF ends a line there, and the C
+// library writes it as the platform's line end (CR LF on Windows).
+std::string RigheDiTesto(std::string_view testo)
+{
+    std::string risultato;
+    for (std::size_t pos = 0; pos < testo.size(); ++pos) {
+        if (testo[pos] == '\r' && pos + 1 < testo.size() && testo[pos + 1] == '\n')
+            continue;
+        risultato += testo[pos];
+    }
+    return risultato;
+}
 
 // Nothing to show in the silent mode.
 class TVistaMuta : public TVistaMain
@@ -37,9 +52,11 @@ int LimiteSecondi(const TListaParametri &parametri)
 std::string MessaggioTempoScaduto(const TListaParametri &parametri, int secondi)
 {
     const auto valore = [&](const char *nome) { return parametri.Valore(nome).value_or(""); };
-    return std::string(TestoAvvioFallito) + "Database " + valore("dbserver") + ":" + valore("dbalias")
-        + ", utente " + valore("dbuser") + ": avvio non concluso entro " + std::to_string(secondi)
-        + " secondi, il server del database o il desktop non rispondono\n";
+    return RigheDiTesto(std::string(TestoAvvioFallito) + "Database " + valore(ParametroServer) + ":"
+                        + valore(ParametroAlias) + ", utente " + valore(ParametroUtente)
+                        + ": avvio non concluso entro " + std::to_string(secondi)
+                        + " secondi, il server del database o il desktop non rispondono")
+        + "\n";
 }
 
 } // namespace
@@ -56,7 +73,7 @@ void Sincronizza(const std::optional<std::string> &parametri)
             TStatoMain stato(vista);
             stato.FormCreate(parametri);
         } catch (const std::exception &errore) {
-            std::cerr << TestoAvvioFallito << errore.what() << std::endl;
+            std::cerr << RigheDiTesto(std::string(TestoAvvioFallito) + errore.what()) << std::endl;
             esito = 1;
         }
     }

@@ -19,7 +19,14 @@ inline constexpr std::array<const char *, 5> NomiParametri = {
     ParametroCodiceUtente, ParametroServer, ParametroAlias, ParametroUtente, ParametroPassword,
 };
 
-// Further parameters that may be given and are never reported missing.
-inline constexpr std::array<const char *, 1> NomiParametriFacoltativi = {
+// Further names the parameter text may hold: recognised like the five, but
+// never reported missing.
+//   dbpasswordfile: a file, readable only by its owner, that holds the
+//                   password when the text has no dbpassword; "~/" at its
+//                   start stands for the user's home folder.
+//   dbtimeout:      the seconds that opening the connection may wait.
+inline constexpr const char *ParametroFilePassword = "dbpasswordfile";
+inline constexpr std::array<const char *, 2> NomiParametriFacoltativi = {
+    ParametroFilePassword,
     ParametroAttesa,
 };

@@ -12,34 +12,35 @@ bool ECarattereDaTogliere(char c)
 
 } // namespace
 
-std::vector<std::string> DividiSuSpazi(std::string_view testo)
+std::vector<TVoceTesto> DividiSuSpaziConPosizioni(std::string_view testo)
 {
-    std::vector<std::string> voci;
+    std::vector<TVoceTesto> voci;
     if (testo.empty())
         return voci;
 
     std::size_t pos = 0;
     while (true) {
-        std::string voce;
+        TVoceTesto voce{{}, pos, pos};
         if (testo[pos] == '"') {
             ++pos;
             while (pos < testo.size()) {
                 if (testo[pos] == '"') {
                     if (pos + 1 < testo.size() && testo[pos + 1] == '"') {
-                        voce += '"';
+                        voce.Testo += '"';
                         pos += 2;
                         continue;
                     }
                     ++pos;
                     break;
                 }
-                voce += testo[pos++];
+                voce.Testo += testo[pos++];
             }
         } else {
             const std::size_t fine = std::min(testo.find(' ', pos), testo.size());
-            voce.assign(testo.substr(pos, fine - pos));
+            voce.Testo.assign(testo.substr(pos, fine - pos));
             pos = fine;
         }
+        voce.Fine = pos;
         voci.push_back(std::move(voce));
 
         if (pos == testo.size())
@@ -47,11 +48,19 @@ std::vector<std::string> DividiSuSpazi(std::string_view testo)
         if (testo[pos] == ' ') {
             ++pos;
             if (pos == testo.size()) {
-                voci.emplace_back();
+                voci.push_back({{}, pos, pos});
                 break;
             }
         }
     }
+    return voci;
+}
+
+std::vector<std::string> DividiSuSpazi(std::string_view testo)
+{
+    std::vector<std::string> voci;
+    for (TVoceTesto &voce : DividiSuSpaziConPosizioni(testo))
+        voci.push_back(std::move(voce.Testo));
     return voci;
 }
 

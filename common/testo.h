@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,15 @@
 // An item that starts with a double quote runs to the next lone double
 // quote ("" inside stands for one) and splitting resumes right after it.
 std::vector<std::string> DividiSuSpazi(std::string_view testo);
+
+// One item of the space split with where it was written: the bytes
+// [Inizio, Fine) of the text, quotes included.
+struct TVoceTesto {
+    std::string Testo;
+    std::size_t Inizio = 0;
+    std::size_t Fine = 0;
+};
+std::vector<TVoceTesto> DividiSuSpaziConPosizioni(std::string_view testo);
 
 // Removes leading and trailing characters with codes 0 to 32.
 std::string TogliSpazi(std::string_view testo);

@@ -7,10 +7,13 @@ int main(int argc, char **argv)
 {
     TerminaAiSegnali();
 
-    // Take the parameter text before the window toolkit strips its own
-    // options from argv, then hide the password from the process list.
+    // Hide the password from the process list (where the platform could not
+    // do it earlier), then take the parameter text before the window toolkit
+    // strips its own options from argv.
+    ProteggiArgomenti(argc, argv);
     const TArgomenti argomenti = LeggiArgomenti(argc, argv);
-    NascondiPassword(argc, argv);
+    if (const auto esito = RispondiOpzioni(argomenti))
+        return *esito;
 
     if (argomenti.Silenzioso)
         Sincronizza(argomenti.Parametri);

@@ -3,6 +3,7 @@
 #include "settings/client_firebird.h"
 #include "settings/errore_database.h"
 
+#include <chrono>
 #include <csignal>
 #include <memory>
 
@@ -96,6 +97,7 @@ void TDatabase::Apri()
         Fallimento(stato);
 
     Firebird::IProvider *provider = master->getDispatcher();
+    const auto inizio = std::chrono::steady_clock::now();
     {
         const TGestoriSegnaliConservati segnali;
         FConnessione = provider->attachDatabase(&stato, FNome.c_str(), dpb->getBufferLength(&stato),
@@ -104,6 +106,15 @@ void TDatabase::Apri()
     provider->release();
     if (stato.Fallito()) {
         FConnessione = nullptr;
+        // A server that does not answer in time is reported by the client
+        // as a rejected connection, which would send the reader the wrong way.
+        if (std::chrono::steady_clock::now() - inizio >= std::chrono::seconds(FAttesa)) {
+            TErroreDatabase errore(Descrizione(),
+                                   "nessuna risposta dal server entro " + std::to_string(FAttesa)
+                                       + (FAttesa == 1 ? " secondo (" : " secondi (") + stato.Testo() + ")",
+                                   stato.Codici());
+            throw errore;
+        }
         Fallimento(stato);
     }
     FPersa = false;

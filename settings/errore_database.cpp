@@ -23,6 +23,11 @@ bool TErroreDatabase::Conflitto() const
                        [this](ISC_STATUS codice) { return Contiene(codice); });
 }
 
+bool TErroreDatabase::ChiaveDuplicata() const
+{
+    return Contiene(isc_unique_key_violation) || Contiene(isc_no_dup);
+}
+
 bool TErroreDatabase::ConnessionePersa() const
 {
     const auto persa = {isc_network_error, isc_net_read_err, isc_net_write_err, isc_conn_lost,

@@ -18,6 +18,8 @@ public:
     // conflict, deadlock, duplicate key): a new transaction may succeed,
     // unless the other transaction is still holding the row.
     bool Conflitto() const;
+    // Another transaction inserted the same key first and committed.
+    bool ChiaveDuplicata() const;
     // The server or the network dropped the connection.
     bool ConnessionePersa() const;
 

@@ -109,11 +109,13 @@ auto ConRiprova(TDatabase &database, TOperazione operazione)
             }
             if (!errore.Conflitto() || tentativo >= TentativiMassimi)
                 throw;
-            // The client reports a lock waited for in vain with the same
-            // codes as a conflict with a finished transaction; only the
-            // time waited tells them apart (the server's clock for the wait
-            // is coarse, hence the second less).
-            if (TOrologio::now() - inizio >= std::chrono::seconds(TTransazione::AttesaBlocco - 1))
+            // The client reports a row lock waited for in vain with the same
+            // codes as an update conflict with a finished transaction; only
+            // the time waited tells them apart (the server's clock for the
+            // wait is coarse, hence the second less). A duplicate key always
+            // comes from a transaction that committed.
+            if (!errore.ChiaveDuplicata()
+                && TOrologio::now() - inizio >= std::chrono::seconds(TTransazione::AttesaBlocco - 1))
                 throw TErroreDatabase(database.Descrizione(),
                                       "la riga è bloccata da un'altra transazione da oltre "
                                           + std::to_string(TTransazione::AttesaBlocco) + " secondi ("

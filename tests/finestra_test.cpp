@@ -279,7 +279,7 @@ TEST_F(FinestraTest, StartUpFailureShowsTheErrorDialogAndEndsTheEventLoop)
     const std::vector<TCaso> casi = {
         {std::nullopt,
          {"Impossibile inizializzare Velaturo:", "Parametri mancanti.", "Utilizzo:",
-          "  Velaturo.exe \"Codice_utente 1 DBServer <ip> DBalias <alias> DBuser <utente> DBpassword <pwd>\""},
+          "  velaturo \"Codice_utente 1 DBServer <ip> DBalias <alias> DBuser <utente> DBpassword <pwd>\" [--sync]"},
          "DBpassword <pwd>"},
         // A refused login: where, then the client's text.
         {server.Parametri("12", server.utente, "sbagliata"),

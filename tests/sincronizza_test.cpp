@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -87,26 +88,27 @@ TEST_F(SincronizzaTest, FailuresGoToStandardErrorWithExitCodeOne)
         std::string messaggio;
     };
     const Caso casi[] = {
-        // "velaturo $PARAMETRI --sync" with the parameters expanded to nothing
-        {{QStringLiteral("--sync")},
-         "Parametri mancanti.\r\nUtilizzo:\r\n  Velaturo.exe \"Codice_utente 1 DBServer <ip> DBalias <alias> "
-         "DBuser <utente> DBpassword <pwd>\"\n"},
         {Argomenti(server.Parametri("12") + " dbtimeout 0"),
          "Parametro dbtimeout non valido: \"0\" (secondi di attesa della connessione, da 1 a 300)\n"},
         {{QStringLiteral("Codice_utente"), QStringLiteral("--sync")},
          "Parametri mancanti: codice_utente, dbserver, dbalias, dbuser, dbpassword\n"},
         {Argomenti(server.Parametri("12") + " DBpassword"), "Parametri mancanti: dbpassword\n"},
+        // No parameter text and no parameter files: the usage text, its lines ending in LF.
+        {{QStringLiteral("--sync")},
+         "Parametri mancanti.\nUtilizzo:\n  velaturo \"Codice_utente 1 DBServer <ip> DBalias <alias> DBuser "
+         "<utente> DBpassword <pwd>\" [--sync]\n"},
     };
     for (const Caso &caso : casi) {
         const TEsito esito = Sincronizza(caso.argomenti);
         EXPECT_EQ(esito.codice, 1);
-        EXPECT_EQ(esito.errori, "Impossibile inizializzare Velaturo:\r\n" + caso.messaggio);
+        EXPECT_EQ(esito.errori, "Impossibile inizializzare Velaturo:\n" + caso.messaggio);
     }
 
     const TEsito sbagliata = Sincronizza(Argomenti(server.Parametri("12", server.utente, "sbagliata")));
     EXPECT_EQ(sbagliata.codice, 1);
-    EXPECT_EQ(sbagliata.errori.rfind("Impossibile inizializzare Velaturo:\r\n", 0), 0u) << sbagliata.errori;
-    EXPECT_GT(sbagliata.errori.size(), std::string("Impossibile inizializzare Velaturo:\r\n\n").size());
+    EXPECT_EQ(sbagliata.errori.rfind("Impossibile inizializzare Velaturo:\n", 0), 0u) << sbagliata.errori;
+    EXPECT_GT(sbagliata.errori.size(), std::string("Impossibile inizializzare Velaturo:\n\n").size());
+    EXPECT_EQ(sbagliata.errori.find('\r'), std::string::npos);
     EXPECT_EQ(ColoreNelKeyfile(), "#102030");
 }
 
@@ -149,37 +151,86 @@ TEST_F(SincronizzaTest, LockedDesktopSettingFailsBeforeTheSessionChanges)
     EXPECT_EQ(ColoreNelKeyfile(), "#102030");
 }
 
+TEST_F(SincronizzaTest, WithoutParameterTextReadsTheParameterFilesAndThePasswordFile)
+{
+    tabella.Inserisci({1, Colore, "00A0FF", 12});
+    tabella.Inserisci({2, Switch, "1", 12});
+    const TServerFirebird &server = ServerFirebird();
+    const std::filesystem::path cartella = std::filesystem::path(TAmbienteDesktop::CartellaConfigurazione()) / "velaturo";
+    std::filesystem::create_directories(cartella);
+    std::ofstream(cartella / "password") << server.password << "\n";
+    std::filesystem::permissions(cartella / "password",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::ofstream(cartella / "parametri") << "# parametri dell'utente\nCodice_utente 12\nDBServer " << server.server
+                                          << "\nDBalias " << server.alias << "\nDBpasswordfile "
+                                          << (cartella / "password").string() << "\n";
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("ISC_USER"), QString::fromStdString(server.utente));
+    ambiente.remove(QStringLiteral("ISC_PASSWORD"));
+
+    const TEsito esito = Sincronizza({QStringLiteral("--sync")}, ambiente);
+    std::filesystem::remove_all(cartella);
+    EXPECT_EQ(esito.codice, 0) << esito.errori;
+    EXPECT_EQ(ColoreNelKeyfile(), "#00a0ff");
+}
+
+TEST(SincronizzaOpzioniTest, HelpAndVersionNeedNoDisplayNorDatabase)
+{
+    QProcessEnvironment ambiente;
+    ambiente.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    const TEsito aiuto = Sincronizza({QStringLiteral("--help")}, ambiente);
+    EXPECT_EQ(aiuto.codice, 0);
+    EXPECT_EQ(aiuto.errori, "");
+    EXPECT_EQ(aiuto.uscita.rfind("Utilizzo:\n  velaturo \"Codice_utente 1 ", 0), 0u) << aiuto.uscita;
+    EXPECT_NE(aiuto.uscita.find("--sync"), std::string::npos);
+
+    const TEsito versione = Sincronizza({QStringLiteral("--version")}, ambiente);
+    EXPECT_EQ(versione.codice, 0);
+    EXPECT_EQ(versione.uscita, "velaturo " VELATURO_VERSIONE "\n");
+}
+
 TEST(SincronizzaPasswordTest, PasswordIsHiddenFromTheProcessList)
 {
     // A server that accepts the connection and never answers holds the
     // program after it has read its parameters, long enough to look at it.
     QTcpServer muto;
     ASSERT_TRUE(muto.listen(QHostAddress::LocalHost));
-    const std::string parametri = "Codice_utente 1 DBServer 127.0.0.1/" + std::to_string(muto.serverPort())
-        + " DBalias a DBuser u DBpassword Segreto99";
-    QProcess processo;
-    processo.start(QString::fromStdString(PercorsoServizio("velaturo")), Argomenti(parametri));
-    ASSERT_TRUE(processo.waitForStarted());
-    ASSERT_TRUE(muto.waitForNewConnection(30000));
+    const std::string inizio = "Codice_utente 1 DBServer 127.0.0.1/" + std::to_string(muto.serverPort())
+        + " DBalias a DBuser u DBpassword ";
+    const std::pair<std::string, std::string> casi[] = {
+        {"Segreto99", "xxxxxxxxx"},
+        {"\"S3\"\"cret\" DBalias b", "xxxxxxxxxx DBalias b"},
+        {"due parole", "xxxxxxxxxx"},
+    };
+    for (const auto &[password, mascherata] : casi) {
+        QProcess processo;
+        processo.start(QString::fromStdString(PercorsoServizio("velaturo")), Argomenti(inizio + password));
+        ASSERT_TRUE(processo.waitForStarted());
+        ASSERT_TRUE(muto.waitForNewConnection(30000));
+        delete muto.nextPendingConnection();
 
-    std::ifstream file("/proc/" + std::to_string(processo.processId()) + "/cmdline");
-    std::string programma, argomento;
-    std::getline(file, programma, '\0');
-    std::getline(file, argomento, '\0');
-    processo.kill();
-    processo.waitForFinished();
+        std::ifstream file("/proc/" + std::to_string(processo.processId()) + "/cmdline");
+        std::string programma, argomento;
+        std::getline(file, programma, '\0');
+        std::getline(file, argomento, '\0');
+        processo.kill();
+        processo.waitForFinished();
 
-    EXPECT_EQ(argomento, "Codice_utente 1 DBServer 127.0.0.1/" + std::to_string(muto.serverPort())
-                             + " DBalias a DBuser u DBpassword xxxxxxxxx");
+        EXPECT_EQ(argomento, inizio + mascherata);
+    }
 }
 
 TEST_F(SincronizzaTest, ManyLogonsOfOneUserAtOnceAllGetTheColour)
 {
     tabella.Inserisci({1, Colore, "00A0FF", 12});
     tabella.Inserisci({2, Switch, "1", 12});
+    // The database side of many logons: the desktop is the keyfile alone.
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("DISPLAY"));
     std::vector<std::unique_ptr<QProcess>> processi;
     for (int i = 0; i < 20; ++i) {
         processi.push_back(std::make_unique<QProcess>());
+        processi.back()->setProcessEnvironment(ambiente);
         processi.back()->start(QString::fromStdString(PercorsoServizio("velaturo")),
                                Argomenti(ServerFirebird().Parametri("12")));
     }
@@ -211,11 +262,12 @@ TEST_F(SincronizzaTest, AFrozenServerIsGivenUpAfterTheConnectionWait)
     const TProcessoFermo fermo(PidServerFirebird());
     const TEsito esito = Sincronizza(Argomenti(server.Parametri("12") + " dbtimeout 1"));
     EXPECT_EQ(esito.codice, 1);
-    EXPECT_EQ(esito.errori.rfind("Impossibile inizializzare Velaturo:\r\nDatabase " + server.server + ":"
+    EXPECT_EQ(esito.errori.rfind("Impossibile inizializzare Velaturo:\nDatabase " + server.server + ":"
                                      + server.alias + ", utente " + server.utente + ": ",
                                  0),
               0u)
         << esito.errori;
+    EXPECT_NE(esito.errori.find("nessuna risposta dal server entro 1 secondo"), std::string::npos) << esito.errori;
     EXPECT_EQ(ColoreNelKeyfile(), "#102030");
 }
 
