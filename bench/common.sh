@@ -18,8 +18,9 @@ trap bench_cleanup EXIT
 bench_build() {
     local build=${1:-$root/build-bench}
     if [[ -z ${1:-} ]]; then
-        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-        cmake --build "$build" -j2 >/dev/null
+        { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
+            cmake --build "$build" -j2; } >"$work/build.log" 2>&1 ||
+            { tail -n 30 "$work/build.log" >&2; exit 1; }
     fi
     [[ -x $build/velaturo && -x $build/bench/velaturo_bench_misura ]] ||
         { echo "no velaturo and bench programs in $build" >&2; exit 1; }
