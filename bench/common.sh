@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154
 # Shared by the bench/ scripts (sourced, not run): the build to measure, the
 # private services, the settings rows, and the summary table.
 # Expects $root (the source tree); sets $work, a temporary folder removed on exit.
