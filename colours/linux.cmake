@@ -2,9 +2,15 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
 find_package(X11 REQUIRED)
 
+# The seam and one backend file per desktop; the X root for bare window
+# managers.
 target_sources(velaturo_colours PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/sfondo_desktop_linux.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sfondo_gsettings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sfondo_gnome.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sfondo_cinnamon.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sfondo_mate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sfondo_xfce.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sfondo_x11.cpp
 )
 target_link_libraries(velaturo_colours PRIVATE PkgConfig::GIO X11::X11)

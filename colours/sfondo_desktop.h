@@ -11,7 +11,7 @@ TColor LeggiColoreFondoWindows();
 
 // Stores the colour for later logons, then shows it in the current session
 // and tells running programs. Throws std::runtime_error when the store
-// refuses the write; the session is then left untouched.
+// refuses the write or does not keep it; the session is then left untouched.
 void ScriviColoreFondoWindows(TColor colore);
 
 // Turns a system colour reference into the system's current RGB value;

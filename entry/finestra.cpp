@@ -2,6 +2,7 @@
 
 #include "app/avvio_parallelo.h"
 #include "ui/frmMain.h"
+#include "ui/traduzioni_qt.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int EseguiFinestra(int argc, char **argv, const char *parametri)
 
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velaturo"));
+    CaricaTraduzioniQt(applicazione);
 
     TfrmMain frmMain(avvio);
     frmMain.show();

@@ -1,5 +1,6 @@
-# The window's tests: real widgets on Qt's offscreen platform, the real
-# Firebird server and the real desktop backend on the test display.
+# The window's tests: real widgets on Qt's offscreen platform, with one
+# screen of an ordinary desk (1920 x 1080), the real Firebird server and the
+# real desktop backend on the test display.
 add_executable(window_tests finestra_test.cpp avvio_parallelo_test.cpp support/main_finestra_test.cpp)
 target_link_libraries(window_tests PRIVATE velaturo_ui velaturo_test_support Qt6::Test)
 gtest_discover_tests(window_tests TEST_LIST window_tests_TESTS)
@@ -13,7 +14,7 @@ if(window_tests_TESTS)
     set_tests_properties(${window_tests_TESTS} PROPERTIES
         FIXTURES_REQUIRED "Firebird;Xvfb"
         RESOURCE_LOCK servizi
-        ENVIRONMENT "VELATURO_BUILD_DIR=@CMAKE_BINARY_DIR@;QT_QPA_PLATFORM=offscreen"
+        ENVIRONMENT "VELATURO_BUILD_DIR=@CMAKE_BINARY_DIR@;QT_QPA_PLATFORM=offscreen:configfile=@CMAKE_CURRENT_SOURCE_DIR@/support/schermo-1920x1080.json"
         TIMEOUT 60)
 endif()
 ]] @ONLY)

@@ -1,5 +1,6 @@
 #include "colours/sfondo_desktop.h"
 #include "ui/frmMain.h"
+#include "ui/rapporto_errori.h"
 #include "ui/riquadro_colore.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/desktop_test.h"
@@ -20,6 +21,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -513,6 +515,156 @@ TEST_F(FinestraTest, FailedStoreIsReportedAndTheWindowStaysOpenShowingWhatIsStor
     EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
     EXPECT_EQ(LeggiPrimaryColor(), "#102030");
     EXPECT_EQ(EdtWindows()->text(), "102030");
+}
+
+// ---- Enter, Escape and closing; Qt's own texts ----
+
+TEST_F(FinestraTest, EnterStoresTheTypedColourAsLeavingTheBoxDoes)
+{
+    struct TCaso {
+        const char *nome;
+        Qt::Key tasto;
+        QString testo;
+        QString edtDopo;
+        Righe righeDopo;
+    };
+    const std::vector<TCaso> casi = {
+        {"Return", Qt::Key_Return, "#00a0ff", "00A0FF", {{1, Colore, "00A0FF", 12}, RigaSwitch}},
+        {"keypad Enter", Qt::Key_Enter, "#00a0ff", "00A0FF", {{1, Colore, "00A0FF", 12}, RigaSwitch}},
+        {"not a colour", Qt::Key_Return, "12345", "00FF80", {RigaColore, RigaSwitch}},
+    };
+    for (const TCaso &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Prepara({RigaColore, RigaSwitch}, "#00FF80");
+        Apri();
+        Digita(caso.testo);
+        QTest::keyClick(EdtCorvida(), caso.tasto);
+        EXPECT_EQ(EdtCorvida()->text(), caso.edtDopo);
+        EXPECT_EQ(tabella.Righe(), caso.righeDopo);
+        // With the switch on the desktop follows; the focus stays in the box.
+        EXPECT_EQ(EdtWindows()->text(), caso.edtDopo);
+        EXPECT_EQ(QApplication::focusWidget(), EdtCorvida());
+        EXPECT_TRUE(finestra->isVisible());
+    }
+}
+
+TEST_F(FinestraTest, EscapePutsBackTheStoredColourAndKeepsTheWindowOpen)
+{
+    Apri();
+    Digita("#00a0ff");
+    EXPECT_EQ(ShpCorvida(), QColor(0x00, 0xA0, 0xFF));
+    QTest::keyClick(EdtCorvida(), Qt::Key_Escape);
+    EXPECT_EQ(EdtCorvida()->text(), "00FF80");
+    EXPECT_EQ(ShpCorvida(), QColor(0x00, 0xFF, 0x80));
+    EXPECT_TRUE(finestra->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), EdtCorvida());
+
+    Esci();
+    EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
+    EXPECT_EQ(LeggiPrimaryColor(), "#102030");
+}
+
+TEST_F(FinestraTest, ClosingTheWindowAnyWayStoresAValidTypedColourFirst)
+{
+    struct TCaso {
+        const char *nome;
+        void (*chiudi)(QWidget &);
+        QString testo;
+        Righe righeDopo;
+    };
+    const std::vector<TCaso> casi = {
+        // What the title bar's close box and Alt+F4 send through the window system.
+        {"window system", [](QWidget &f) { f.windowHandle()->close(); }, "#00a0ff", {{1, Colore, "00A0FF", 12}}},
+        {"close()", [](QWidget &f) { f.close(); }, "#00a0ff", {{1, Colore, "00A0FF", 12}}},
+        {"not a colour", [](QWidget &f) { f.windowHandle()->close(); }, "12345", {RigaColore}},
+        {"same colour", [](QWidget &f) { f.windowHandle()->close(); }, "#00ff80", {RigaColore}},
+    };
+    for (const TCaso &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Prepara({RigaColore}, "#102030");
+        Apri();
+        Digita(caso.testo);
+        ASSERT_EQ(QApplication::focusWidget(), EdtCorvida());
+        caso.chiudi(*finestra);
+        EXPECT_FALSE(finestra->isVisible());
+        EXPECT_EQ(tabella.Righe(), caso.righeDopo);
+    }
+}
+
+TEST_F(FinestraTest, FailedStoreOnClosingIsReportedAndTheWindowStaysOpenUntilClosedAgain)
+{
+    Apri();
+    {
+        const TVincoloTesto vincolo(tabella, "ABCDEF");
+        TErroreVisto visto;
+        TRispostaDialogo<QMessageBox> risposta(AnnotaEChiudi(visto));
+        Digita("abcdef");
+        finestra->windowHandle()->close();
+        ASSERT_TRUE(risposta.Visto());
+        EXPECT_EQ(visto.titolo, "Velaturo");
+        EXPECT_TRUE(visto.testo.contains("TABX_TESTO_RIFIUTATO")) << visto.testo.toStdString();
+        EXPECT_TRUE(finestra->isVisible());
+        EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
+
+        // Closing again does not try the same store again.
+        TErroreVisto ancora;
+        TRispostaDialogo<QMessageBox> altra(AnnotaEChiudi(ancora));
+        finestra->windowHandle()->close();
+        EXPECT_FALSE(altra.Visto());
+        EXPECT_FALSE(finestra->isVisible());
+    }
+    EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
+}
+
+TEST_F(FinestraTest, QtsOwnDialogsSpeakItalian)
+{
+    Apri();
+    QString annulla;
+    QStringList etichette;
+    TRispostaDialogo<QColorDialog> risposta([&](QColorDialog &dialogo) {
+        QDialogButtonBox *pulsanti = dialogo.findChild<QDialogButtonBox *>();
+        annulla = pulsanti->button(QDialogButtonBox::Cancel)->text();
+        for (const QLabel *etichetta : dialogo.findChildren<QLabel *>())
+            etichette << etichetta->text();
+        return pulsanti->button(QDialogButtonBox::Cancel);
+    });
+    Clicca("btnAssegnaNuovoColoreCorvida");
+    ASSERT_TRUE(risposta.Visto());
+    EXPECT_EQ(annulla, "Annulla");
+    EXPECT_TRUE(etichette.contains("Colori di &base")) << etichette.join('|').toStdString();
+    EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
+}
+
+TEST_F(FinestraTest, LongErrorTextsWrapInsideTheScreen)
+{
+    Apri();
+    const QString parole = QStringLiteral("lock conflict on no wait transaction ").repeated(60);
+    const QString percorso = QStringLiteral("/var/lib/firebird/3.0/data/impostazioni").repeated(20);
+    for (const QString &testo : {parole, percorso, parole + '\n' + percorso}) {
+        SCOPED_TRACE(testo.left(40).toStdString());
+        QRect schermo;
+        QRect dialogoVisto;
+        QRect etichettaVista;
+        int altezzaNecessaria = 0;
+        TRispostaDialogo<QMessageBox> risposta([&](QMessageBox &dialogo) {
+            schermo = dialogo.screen()->availableGeometry();
+            dialogoVisto = dialogo.frameGeometry();
+            for (const QLabel *etichetta : dialogo.findChildren<QLabel *>()) {
+                if (etichetta->text() == testo) {
+                    etichettaVista = QRect(etichetta->mapTo(&dialogo, QPoint(0, 0)), etichetta->size());
+                    altezzaNecessaria = etichetta->heightForWidth(etichetta->width());
+                }
+            }
+            return dialogo.button(QMessageBox::Ok);
+        });
+        MostraErrore(finestra.get(), testo);
+        ASSERT_TRUE(risposta.Visto());
+        EXPECT_TRUE(schermo.contains(dialogoVisto)) << dialogoVisto.width() << " in " << schermo.width();
+        ASSERT_FALSE(etichettaVista.isEmpty());
+        // The whole text is inside the dialog: its label is not cut off.
+        EXPECT_LE(etichettaVista.right(), dialogoVisto.width());
+        EXPECT_GE(etichettaVista.height(), altezzaNecessaria);
+    }
 }
 
 TEST_F(FinestraTest, AfterTheServerIsKilledAndRestartedTheWindowWorksAgain)

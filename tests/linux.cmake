@@ -8,7 +8,20 @@ find_package(X11 REQUIRED)
 include(${PROJECT_SOURCE_DIR}/cmake/FirebirdFixture.cmake)
 add_test(NAME xvfb_start COMMAND ${PROJECT_SOURCE_DIR}/scripts/xvfb-server start ${CMAKE_BINARY_DIR}/xvfb)
 add_test(NAME xvfb_stop COMMAND ${PROJECT_SOURCE_DIR}/scripts/xvfb-server stop ${CMAKE_BINARY_DIR}/xvfb)
-# One fixture and one lock name for both services, because discovered tests
+# Xfce's settings daemon on a private session bus, and a second one whose
+# administrator has locked the desktop's settings.
+foreach(bus xfconf xfconf_locked)
+    set(opzioni)
+    if(bus STREQUAL xfconf_locked)
+        set(opzioni --locked)
+    endif()
+    add_test(NAME ${bus}_start COMMAND ${PROJECT_SOURCE_DIR}/scripts/xfconf-server start
+             ${CMAKE_BINARY_DIR}/${bus} ${opzioni})
+    add_test(NAME ${bus}_stop COMMAND ${PROJECT_SOURCE_DIR}/scripts/xfconf-server stop ${CMAKE_BINARY_DIR}/${bus})
+    set_tests_properties(${bus}_start PROPERTIES FIXTURES_SETUP "Xfconf;Servizi")
+    set_tests_properties(${bus}_stop PROPERTIES FIXTURES_CLEANUP "Xfconf;Servizi")
+endforeach()
+# One fixture and one lock name for all services, because discovered tests
 # take each property as a single value.
 set_tests_properties(firebird_start PROPERTIES FIXTURES_SETUP "Firebird;Servizi")
 set_tests_properties(firebird_stop PROPERTIES FIXTURES_CLEANUP "Firebird;Servizi")
@@ -25,10 +38,15 @@ add_executable(parameter_tests parametri_test.cpp)
 target_link_libraries(parameter_tests PRIVATE velaturo_app GTest::gtest_main)
 gtest_discover_tests(parameter_tests)
 
+# The desktop background layer alone, run as a child process by the tests.
+add_executable(sonda_desktop support/sonda_desktop.cpp)
+target_link_libraries(sonda_desktop PRIVATE velaturo_colours)
+
 add_library(velaturo_test_support STATIC
     support/ambiente.cpp
     support/desktop_gsettings_test.cpp
     support/desktop_x11_test.cpp
+    support/desktop_xfconf_test.cpp
     support/guasti.cpp
     support/tabella.cpp
 )
@@ -52,7 +70,8 @@ function(velaturo_service_tests target)
 endfunction()
 
 velaturo_service_tests(settings_tests impostazioni_test.cpp)
-velaturo_service_tests(desktop_tests sfondo_linux_test.cpp)
+velaturo_service_tests(desktop_tests sfondo_linux_test.cpp sfondo_desktop_test.cpp)
+add_dependencies(desktop_tests sonda_desktop)
 velaturo_service_tests(startup_tests avvio_test.cpp sincronizza_test.cpp caricamento_test.cpp)
 include(${CMAKE_CURRENT_SOURCE_DIR}/finestra.cmake OPTIONAL)
 target_compile_definitions(startup_tests PRIVATE VELATURO_VERSIONE="${PROJECT_VERSION}")

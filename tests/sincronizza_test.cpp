@@ -1,4 +1,5 @@
 #include "tests/support/ambiente.h"
+#include "tests/support/ambiente_dconf.h"
 #include "tests/support/guasti.h"
 #include "tests/support/tabella.h"
 
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,23 @@ TEST_F(SincronizzaTest, WithoutTheDesktopSchemaReadsBlackAndSkipsTheStore)
     const TEsito esito = Sincronizza(Argomenti(ServerFirebird().Parametri("12")), ambiente);
     EXPECT_EQ(esito.codice, 0) << esito.errori;
     EXPECT_EQ(ColoreNelKeyfile(), "#102030");
+}
+
+TEST_F(SincronizzaTest, DesktopSettingThatCannotBeCommittedFailsWithExitCodeOne)
+{
+    tabella.Inserisci({1, Colore, "00A0FF", 12});
+    tabella.Inserisci({2, Switch, "1", 12});
+    QTemporaryDir casa;
+    ASSERT_TRUE(casa.isValid());
+    QProcessEnvironment ambiente = AmbienteDconfSenzaBus(casa.path());
+    ambiente.remove(QStringLiteral("DISPLAY"));
+
+    const TEsito esito = Sincronizza(Argomenti(ServerFirebird().Parametri("12")), ambiente);
+    EXPECT_EQ(esito.codice, 1);
+    EXPECT_NE(esito.errori.find("Impossibile inizializzare Velaturo:\nImpossibile salvare la chiave "
+                                "primary-color di org.gnome.desktop.background: "),
+              std::string::npos)
+        << esito.errori;
 }
 
 TEST_F(SincronizzaTest, LockedDesktopSettingFailsBeforeTheSessionChanges)

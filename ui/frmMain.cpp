@@ -6,6 +6,7 @@
 #include "ui/rapporto_errori.h"
 #include "ui_frmMain.h"
 
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -160,6 +161,9 @@ void TfrmMain::MostraAssegnazioneAutomatica(bool attiva)
 
 bool TfrmMain::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    if (oggetto == FUi->edtColoreFondoCorvida && evento->type() == QEvent::KeyPress
+        && edtColoreFondoCorvidaKeyDown(*static_cast<QKeyEvent *>(evento)))
+        return true;
     if (oggetto == FUi->edtColoreFondoCorvida && evento->type() == QEvent::FocusOut) {
         // Leaving the box means moving to another control of this window;
         // switching to another window or opening a popup menu does not.
@@ -212,4 +216,43 @@ void TfrmMain::chkAssegnaAutomaticamenteClick(bool attiva)
 void TfrmMain::btnChiudiClick()
 {
     close();
+}
+
+// Enter stores the typed colour as leaving the box does; Escape puts back
+// the stored colour and leaves the window open.
+bool TfrmMain::edtColoreFondoCorvidaKeyDown(const QKeyEvent &tasto)
+{
+    switch (tasto.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        edtColoreFondoCorvidaExit();
+        return true;
+    case Qt::Key_Escape:
+        MostraColoreCorvida(FStato.ColoreCorvida());
+        return true;
+    default:
+        return false;
+    }
+}
+
+// However the window is closed (Chiudi, the title bar, Alt+F4), a valid
+// colour typed in the box is stored first, as leaving the box would. If
+// that fails the failure is reported and the window stays open, showing
+// what the failed command left; closing it again does not store again
+// what was already tried.
+void TfrmMain::closeEvent(QCloseEvent *evento)
+{
+    const auto colore = HexToColor(FUi->edtColoreFondoCorvida->text().toStdString());
+    if (FAvvioRiuscito && colore && *colore != FStato.ColoreCorvida()) {
+        bool riuscito = false;
+        EseguiComando(this, [&] {
+            FStato.ImpostaColoreCorvida(*colore);
+            riuscito = true;
+        });
+        if (!riuscito) {
+            evento->ignore();
+            return;
+        }
+    }
+    QWidget::closeEvent(evento);
 }

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+class QKeyEvent;
+
 namespace Ui {
 class TfrmMainLayout;
 }
@@ -38,6 +40,7 @@ public:
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
 
 private:
     void ImpostaAspetto();
@@ -51,6 +54,7 @@ private:
     void btnAssegnaFondoCorvidaAWindowsClick();
     void chkAssegnaAutomaticamenteClick(bool attiva);
     void btnChiudiClick();
+    bool edtColoreFondoCorvidaKeyDown(const QKeyEvent &tasto);
 
     std::unique_ptr<Ui::TfrmMainLayout> FUi;
     std::unique_ptr<TStatoMain> FStatoProprio; // when the window runs the start-up itself

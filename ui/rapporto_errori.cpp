@@ -3,23 +3,38 @@
 #include "app/testo_avvio.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
 
 namespace {
 
+// The widest QMessageBox makes itself: past this width it stops growing and
+// wraps its text anywhere, and a label asking for more is cut off.
+int LarghezzaMassimaMessaggio(const QScreen &schermo)
+{
+    const int larghezza = schermo.availableGeometry().width();
+    return larghezza <= 1024 ? larghezza : qMin(larghezza - 480, 1000);
+}
+
 // QMessageBox wraps any text wider than 500 pixels, which would break the
 // usage line of the command line in two. Its lines stay whole as long as
-// they take at most three quarters of the screen's width.
+// they fit in three quarters of the screen's width and in the widest box;
+// longer ones wrap inside the box.
 void TieniRigheIntere(QMessageBox &dialogo, const QString &testo)
 {
     const QScreen *schermo = dialogo.screen();
     if (schermo == nullptr)
         return;
-    const int limite = schermo->availableGeometry().width() * 3 / 4;
     for (QLabel *etichetta : dialogo.findChildren<QLabel *>()) {
         if (etichetta->text() != testo)
             continue;
+        // What the box needs beside the text: margins, the icon, spacing.
+        etichetta->setMinimumWidth(1);
+        dialogo.layout()->invalidate();
+        const int contorno = dialogo.layout()->totalMinimumSize().width() - 1;
+        const int limite = qMin(schermo->availableGeometry().width() * 3 / 4,
+                                LarghezzaMassimaMessaggio(*schermo) - contorno);
         int larghezza = 0;
         for (const QString &riga : testo.split(QLatin1Char('\n')))
             larghezza = qMax(larghezza, etichetta->fontMetrics().horizontalAdvance(riga));

@@ -88,6 +88,9 @@ TAmbienteDesktop::TAmbienteDesktop()
     CartellaConfigurazioneCorrente = FCartella;
     setenv("GSETTINGS_BACKEND", "keyfile", 1);
     setenv("XDG_CONFIG_HOME", FCartella.c_str(), 1);
+    const auto bus = BusXfconf();
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus.value_or(NessunBus()).c_str(), 1);
+    unsetenv("XDG_CURRENT_DESKTOP");
     if (const std::string xvfb = PercorsoServizio("xvfb/env"); fs::exists(xvfb)) {
         const auto valori = LeggiFileAmbiente(xvfb);
         if (const auto display = valori.find("DISPLAY"); display != valori.end())
@@ -101,6 +104,23 @@ TAmbienteDesktop::~TAmbienteDesktop()
 {
     std::error_code ignorato;
     fs::remove_all(FCartella, ignorato);
+}
+
+std::optional<std::string> BusXfconf(bool bloccato)
+{
+    const std::string file = PercorsoServizio(bloccato ? "xfconf_locked/env" : "xfconf/env");
+    if (!fs::exists(file))
+        return std::nullopt;
+    const auto valori = LeggiFileAmbiente(file);
+    const auto indirizzo = valori.find("DBUS_SESSION_BUS_ADDRESS");
+    if (indirizzo == valori.end())
+        return std::nullopt;
+    return indirizzo->second;
+}
+
+std::string TAmbienteDesktop::NessunBus()
+{
+    return "unix:path=" + (fs::path(CartellaConfigurazioneCorrente) / "nessun-bus").string();
 }
 
 const std::string &TAmbienteDesktop::CartellaConfigurazione()
@@ -133,4 +153,23 @@ void ScriviKeyfile(const std::optional<std::string> &colore)
     std::ofstream file(percorso, std::ios::trunc);
     if (colore)
         file << "[org/gnome/desktop/background]\nprimary-color='" << *colore << "'\n";
+}
+
+TVariabileAmbiente::TVariabileAmbiente(const char *nome, const std::optional<std::string> &valore)
+    : FNome(nome)
+{
+    if (const char *precedente = std::getenv(nome))
+        FPrecedente = precedente;
+    if (valore)
+        setenv(nome, valore->c_str(), 1);
+    else
+        unsetenv(nome);
+}
+
+TVariabileAmbiente::~TVariabileAmbiente()
+{
+    if (FPrecedente)
+        setenv(FNome, FPrecedente->c_str(), 1);
+    else
+        unsetenv(FNome);
 }

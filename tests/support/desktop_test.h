@@ -4,16 +4,58 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // Direct access to the desktop's state, for arranging and checking it
 // around the code under test.
 
-// primary-color through this process's GSettings; nothing when the schema
-// is not installed.
+inline const std::string SchemaGnome = "org.gnome.desktop.background";
+inline const std::string SchemaCinnamon = "org.cinnamon.desktop.background";
+inline const std::string SchemaMate = "org.mate.background";
+
+// A key of a background schema through this process's GSettings; nothing
+// when the schema is not installed.
+std::optional<std::string> LeggiChiaveSfondo(const std::string &schema, const std::string &chiave);
+void ImpostaChiaveSfondo(const std::string &schema, const std::string &chiave, const std::string &testo);
+
+// GNOME's primary-color.
 std::optional<std::string> LeggiPrimaryColor();
 void ImpostaPrimaryColor(const std::string &testo);
+
+// A key of the keyfile on disk, as a later logon reads it, without the
+// quotes of a text: ValoreNelKeyfile("org/mate/desktop/background", "primary-color").
+std::optional<std::string> ValoreNelKeyfile(const std::string &gruppo, const std::string &chiave);
 
 // Whether an X display is reachable, and the colour of the root window's
 // top-left pixel.
 bool DisplayDisponibile();
 TColor PixelRadice();
+
+// Xfce's settings daemon on one of the test's session buses: the desktop's
+// channel "xfce4-desktop", one property at a time.
+class TXfconfTest
+{
+public:
+    explicit TXfconfTest(const std::string &indirizzo);
+    ~TXfconfTest();
+    TXfconfTest(const TXfconfTest &) = delete;
+    TXfconfTest &operator=(const TXfconfTest &) = delete;
+
+    // Removes every property of the channel.
+    void Svuota();
+    // One background as the desktop keeps it, under a folder such as
+    // "/backdrop/screen0/monitorVirtual-1/workspace0/".
+    void ImpostaSfondo(const std::string &cartella, TColor colore, int stile);
+    void ImpostaIntero(const std::string &proprieta, int valore);
+    void ImpostaTesto(const std::string &proprieta, const std::string &valore);
+
+    // rgba1 as four numbers; nothing when it is not an array of doubles.
+    std::optional<std::vector<double>> Rgba(const std::string &cartella) const;
+    std::optional<int> Intero(const std::string &proprieta) const;
+    std::optional<std::string> Testo(const std::string &proprieta) const;
+    // The names of every property of the channel, sorted.
+    std::vector<std::string> Proprieta() const;
+
+private:
+    struct _GDBusConnection *FConnessione;
+};

@@ -1,4 +1,5 @@
 #include "tests/support/ambiente.h"
+#include "ui/traduzioni_qt.h"
 
 #include <QApplication>
 
@@ -14,5 +15,6 @@ int main(int argc, char **argv)
         return RUN_ALL_TESTS();
     TAmbienteDesktop ambiente; // before Qt, which may read GSettings too
     QApplication applicazione(argc, argv);
+    CaricaTraduzioniQt(applicazione); // as the program's entry does
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,248 @@
+#include "colours/backend_sfondo_linux.h"
+
+#include <gio/gio.h>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+// Xfce keeps the background of each monitor and workspace in the xfconf
+// channel "xfce4-desktop", under /backdrop/screenN/monitorNAME/workspaceN/:
+// rgba1 (four doubles, red, green, blue and alpha from 0 to 1) is the
+// colour, color-style (0 solid, 1 and 2 gradients, 3 transparent) how it is
+// drawn. The xfconf daemon answers on the session bus; the desktop redraws
+// as soon as a property changes.
+
+namespace {
+
+constexpr const char *ServizioXfconf = "org.xfce.Xfconf";
+constexpr const char *OggettoXfconf = "/org/xfce/Xfconf";
+constexpr const char *InterfacciaXfconf = "org.xfce.Xfconf";
+constexpr const char *CanaleDesktop = "xfce4-desktop";
+constexpr const char *ProprietaColore = "rgba1";
+constexpr const char *ProprietaStile = "color-style";
+constexpr gint32 StileTinta = 0;
+
+// Every wait on the bus is bounded: a logon never hangs on a stuck daemon.
+constexpr int AttesaMassimaMs = 5000;
+
+struct LiberaOggetto {
+    void operator()(gpointer oggetto) const { g_object_unref(oggetto); }
+};
+struct LiberaVariant {
+    void operator()(GVariant *valore) const { g_variant_unref(valore); }
+};
+struct LiberaErrore {
+    void operator()(GError *errore) const { g_error_free(errore); }
+};
+struct LiberaTesto {
+    void operator()(gchar *testo) const { g_free(testo); }
+};
+struct ChiudiConnessione {
+    void operator()(GDBusConnection *connessione) const
+    {
+        g_dbus_connection_close_sync(connessione, nullptr, nullptr);
+        g_object_unref(connessione);
+    }
+};
+
+using TVariant = std::unique_ptr<GVariant, LiberaVariant>;
+using TErrore = std::unique_ptr<GError, LiberaErrore>;
+using TConnessione = std::unique_ptr<GDBusConnection, ChiudiConnessione>;
+
+// Cancels a GCancellable when a time runs out, unless destroyed first.
+// GDBus bounds its method calls itself, but not opening a connection.
+class TAnnullaDopo
+{
+public:
+    explicit TAnnullaDopo(std::chrono::milliseconds attesa)
+        : FAnnulla(g_cancellable_new()), FFilo([this, attesa] { Attendi(attesa); })
+    {
+    }
+    ~TAnnullaDopo()
+    {
+        {
+            const std::lock_guard blocco(FMutex);
+            FFinito = true;
+        }
+        FCondizione.notify_one();
+        FFilo.join();
+    }
+    TAnnullaDopo(const TAnnullaDopo &) = delete;
+    TAnnullaDopo &operator=(const TAnnullaDopo &) = delete;
+
+    GCancellable *Annulla() const { return FAnnulla.get(); }
+
+private:
+    void Attendi(std::chrono::milliseconds attesa)
+    {
+        std::unique_lock blocco(FMutex);
+        if (!FCondizione.wait_for(blocco, attesa, [this] { return FFinito; }))
+            g_cancellable_cancel(FAnnulla.get());
+    }
+
+    std::unique_ptr<GCancellable, LiberaOggetto> FAnnulla;
+    std::mutex FMutex;
+    std::condition_variable FCondizione;
+    bool FFinito = false;
+    std::thread FFilo;
+};
+
+// A private connection to the session bus, or nothing when there is none.
+TConnessione ApriBusSessione()
+{
+    const TAnnullaDopo limite{std::chrono::milliseconds(AttesaMassimaMs)};
+    const std::unique_ptr<gchar, LiberaTesto> indirizzo(
+        g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, limite.Annulla(), nullptr));
+    if (!indirizzo)
+        return nullptr;
+    return TConnessione(g_dbus_connection_new_for_address_sync(
+        indirizzo.get(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
+                                          | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, limite.Annulla(), nullptr));
+}
+
+TVariant ChiamaXfconf(GDBusConnection *connessione, const char *metodo, GVariant *argomenti,
+                      const GVariantType *risposta, TErrore &errore)
+{
+    GError *dettaglio = nullptr;
+    TVariant risultato(g_dbus_connection_call_sync(connessione, ServizioXfconf, OggettoXfconf,
+                                                   InterfacciaXfconf, metodo, argomenti, risposta,
+                                                   G_DBUS_CALL_FLAGS_NONE, AttesaMassimaMs, nullptr,
+                                                   &dettaglio));
+    errore.reset(dettaglio);
+    return risultato;
+}
+
+// Every property of the desktop's backgrounds, as "a{sv}"; nothing when the
+// daemon does not answer or keeps no such channel.
+TVariant LeggiProprieta(GDBusConnection *connessione)
+{
+    TErrore errore;
+    TVariant risposta = ChiamaXfconf(connessione, "GetAllProperties",
+                                     g_variant_new("(ss)", CanaleDesktop, "/backdrop"),
+                                     G_VARIANT_TYPE("(a{sv})"), errore);
+    if (!risposta)
+        return nullptr;
+    return TVariant(g_variant_get_child_value(risposta.get(), 0));
+}
+
+// The property folders of the backgrounds present, one for each monitor
+// and workspace the desktop has drawn, in a stable order.
+std::set<std::string> SfondiPresenti(GVariant *proprieta)
+{
+    static const std::regex nome(R"(^(/backdrop/screen[0-9]+/monitor[^/]+/workspace[0-9]+/)[^/]+$)");
+    std::set<std::string> cartelle;
+    GVariantIter voci;
+    g_variant_iter_init(&voci, proprieta);
+    const gchar *chiave = nullptr;
+    GVariant *valore = nullptr;
+    while (g_variant_iter_next(&voci, "{&sv}", &chiave, &valore)) {
+        g_variant_unref(valore);
+        std::cmatch parti;
+        if (std::regex_match(chiave, parti, nome))
+            cartelle.insert(parti[1]);
+    }
+    return cartelle;
+}
+
+int Componente(double valore)
+{
+    if (!(valore > 0.0))
+        return 0;
+    if (valore >= 1.0)
+        return 255;
+    return static_cast<int>(std::lround(valore * 255.0));
+}
+
+// rgba1 as xfconf gives it back: an array of four variants holding doubles.
+std::optional<TColor> ColoreDaRgba(GVariant *valore)
+{
+    if (valore == nullptr || !g_variant_is_of_type(valore, G_VARIANT_TYPE("av"))
+        || g_variant_n_children(valore) != 4)
+        return std::nullopt;
+    int componenti[3];
+    for (gsize i = 0; i < 3; ++i) {
+        const TVariant contenitore(g_variant_get_child_value(valore, i));
+        const TVariant numero(g_variant_get_variant(contenitore.get()));
+        if (!g_variant_is_of_type(numero.get(), G_VARIANT_TYPE_DOUBLE))
+            return std::nullopt;
+        componenti[i] = Componente(g_variant_get_double(numero.get()));
+    }
+    return RGBColore(componenti[0], componenti[1], componenti[2]);
+}
+
+GVariant *RgbaDaColore(TColor rgb)
+{
+    GVariantBuilder componenti;
+    g_variant_builder_init(&componenti, G_VARIANT_TYPE("av"));
+    for (const int valore : {Rosso(rgb), Verde(rgb), Blu(rgb), 255})
+        g_variant_builder_add(&componenti, "v", g_variant_new_double(valore / 255.0));
+    return g_variant_builder_end(&componenti);
+}
+
+void ImpostaProprieta(GDBusConnection *connessione, const std::string &nome, GVariant *valore)
+{
+    TErrore errore;
+    ChiamaXfconf(connessione, "SetProperty", g_variant_new("(ssv)", CanaleDesktop, nome.c_str(), valore),
+                 nullptr, errore);
+    if (errore) {
+        g_dbus_error_strip_remote_error(errore.get());
+        throw std::runtime_error("Impossibile scrivere la proprietà " + nome + " del canale xfconf "
+                                 + CanaleDesktop + ": " + errore->message);
+    }
+}
+
+class TSfondoXfce : public TBackendSfondo
+{
+public:
+    // The colour of the first background present.
+    std::optional<TColor> LeggiColore() const override
+    {
+        const TConnessione connessione = ApriBusSessione();
+        if (!connessione)
+            return std::nullopt;
+        const TVariant proprieta = LeggiProprieta(connessione.get());
+        if (!proprieta)
+            return std::nullopt;
+        for (const std::string &cartella : SfondiPresenti(proprieta.get())) {
+            const TVariant valore(g_variant_lookup_value(proprieta.get(), (cartella + ProprietaColore).c_str(),
+                                                         nullptr));
+            if (const auto colore = ColoreDaRgba(valore.get()))
+                return colore;
+        }
+        return std::nullopt;
+    }
+
+    // The colour on every monitor and workspace present. A desktop that
+    // never ran keeps none, and gets none.
+    void ScriviColore(TColor rgb) const override
+    {
+        const TConnessione connessione = ApriBusSessione();
+        if (!connessione)
+            return;
+        const TVariant proprieta = LeggiProprieta(connessione.get());
+        if (!proprieta)
+            return;
+        for (const std::string &cartella : SfondiPresenti(proprieta.get())) {
+            ImpostaProprieta(connessione.get(), cartella + ProprietaColore, RgbaDaColore(rgb));
+            ImpostaProprieta(connessione.get(), cartella + ProprietaStile, g_variant_new_int32(StileTinta));
+        }
+    }
+};
+
+} // namespace
+
+const TBackendSfondo &SfondoXfce()
+{
+    static const TSfondoXfce backend;
+    return backend;
+}

@@ -1,0 +1,282 @@
+#include "colours/sfondo_desktop.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/ambiente_dconf.h"
+#include "tests/support/desktop_test.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// The colour on every desktop present: GNOME, Cinnamon and MATE through
+// their real schemas (keyfile backend), Xfce through a real xfconfd on a
+// private session bus, the X root on the test display.
+namespace {
+
+const std::string GruppoGnome = "org/gnome/desktop/background";
+const std::string GruppoCinnamon = "org/cinnamon/desktop/background";
+const std::string GruppoMate = "org/mate/desktop/background";
+
+// Backgrounds as Xfce 4.18 keeps them: two monitors with two workspaces each.
+const std::string SfondoA0 = "/backdrop/screen0/monitorVirtual-1/workspace0/";
+const std::string SfondoA1 = "/backdrop/screen0/monitorVirtual-1/workspace1/";
+const std::string SfondoB0 = "/backdrop/screen0/monitorHDMI-1/workspace0/";
+const std::string SfondoB1 = "/backdrop/screen0/monitorHDMI-1/workspace1/";
+
+std::vector<double> Rgba(TColor colore)
+{
+    return {Rosso(colore) / 255.0, Verde(colore) / 255.0, Blu(colore) / 255.0, 1.0};
+}
+
+class SfondoDesktopTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(BusXfconf().has_value()) << "the xfconf fixture does not run";
+        xfconf.emplace(*BusXfconf());
+        xfconf->Svuota();
+        ImpostaChiaveSfondo(SchemaGnome, "primary-color", "#102030");
+        ImpostaChiaveSfondo(SchemaCinnamon, "primary-color", "#405060");
+        ImpostaChiaveSfondo(SchemaMate, "primary-color", "#708090");
+    }
+    void TearDown() override
+    {
+        if (xfconf)
+            xfconf->Svuota();
+    }
+
+    // The desktop as Xfce leaves it: gradients, pictures, and a setting
+    // that is not a background.
+    void PreparaXfce()
+    {
+        for (const std::string &sfondo : {SfondoA0, SfondoA1, SfondoB0, SfondoB1}) {
+            xfconf->ImpostaSfondo(sfondo, RGBColore(0xA0, 0xB0, 0xC0), 2);
+            xfconf->ImpostaIntero(sfondo + "image-style", 5);
+            xfconf->ImpostaTesto(sfondo + "last-image", "/usr/share/backgrounds/xfce/xfce-blue.jpg");
+        }
+        // monitorHDMI-1 sorts first: its first workspace is the one read.
+        xfconf->ImpostaSfondo(SfondoB0, RGBColore(0xC0, 0xD0, 0xE0), 0);
+        xfconf->ImpostaIntero("/backdrop/single-workspace-number", 0);
+    }
+
+    std::optional<TXfconfTest> xfconf;
+};
+
+} // namespace
+
+TEST_F(SfondoDesktopTest, EveryDesktopPresentKeepsTheColourAsASolidBackground)
+{
+    ASSERT_TRUE(DisplayDisponibile());
+    PreparaXfce();
+    ImpostaChiaveSfondo(SchemaMate, "color-shading-type", "vertical-gradient");
+    ImpostaChiaveSfondo(SchemaCinnamon, "color-shading-type", "horizontal");
+    const std::vector<std::string> proprietaPrima = xfconf->Proprieta();
+
+    const TColor arancio = RGBColore(255, 128, 0);
+    ScriviColoreFondoWindows(arancio);
+
+    for (const std::string &schema : {SchemaGnome, SchemaCinnamon, SchemaMate}) {
+        SCOPED_TRACE(schema);
+        EXPECT_EQ(LeggiChiaveSfondo(schema, "primary-color"), "#ff8000");
+        EXPECT_EQ(LeggiChiaveSfondo(schema, "color-shading-type"), "solid");
+    }
+    // The keyfile on disk is what a later logon reads.
+    for (const std::string &gruppo : {GruppoGnome, GruppoCinnamon, GruppoMate}) {
+        SCOPED_TRACE(gruppo);
+        EXPECT_EQ(ValoreNelKeyfile(gruppo, "primary-color"), "#ff8000");
+    }
+
+    // Every background present, and nothing else: the pictures stay.
+    for (const std::string &sfondo : {SfondoA0, SfondoA1, SfondoB0, SfondoB1}) {
+        SCOPED_TRACE(sfondo);
+        EXPECT_EQ(xfconf->Rgba(sfondo), Rgba(arancio));
+        EXPECT_EQ(xfconf->Intero(sfondo + "color-style"), 0);
+        EXPECT_EQ(xfconf->Intero(sfondo + "image-style"), 5);
+        EXPECT_EQ(xfconf->Testo(sfondo + "last-image"), "/usr/share/backgrounds/xfce/xfce-blue.jpg");
+    }
+    EXPECT_EQ(xfconf->Proprieta(), proprietaPrima);
+
+    EXPECT_EQ(PixelRadice(), arancio);
+}
+
+TEST_F(SfondoDesktopTest, XfceThatNeverRanGetsNoBackgroundsOfItsOwn)
+{
+    xfconf->ImpostaIntero("/backdrop/single-workspace-number", 0);
+    ScriviColoreFondoWindows(RGBColore(255, 128, 0));
+    EXPECT_EQ(xfconf->Proprieta(), std::vector<std::string>{"/backdrop/single-workspace-number"});
+    EXPECT_EQ(LeggiPrimaryColor(), "#ff8000");
+}
+
+TEST_F(SfondoDesktopTest, ReadsTheColourOfTheDesktopTheSessionRuns)
+{
+    PreparaXfce();
+    struct TCaso {
+        std::optional<std::string> desktop;
+        TColor colore;
+    };
+    const std::vector<TCaso> casi = {
+        {std::nullopt, RGBColore(0x10, 0x20, 0x30)},
+        {"GNOME", RGBColore(0x10, 0x20, 0x30)},
+        {"ubuntu:GNOME", RGBColore(0x10, 0x20, 0x30)},
+        {"Unity", RGBColore(0x10, 0x20, 0x30)},
+        {"GNOME-Flashback:GNOME", RGBColore(0x10, 0x20, 0x30)},
+        {"X-Cinnamon", RGBColore(0x40, 0x50, 0x60)},
+        {"MATE", RGBColore(0x70, 0x80, 0x90)},
+        {"XFCE", RGBColore(0xC0, 0xD0, 0xE0)},
+        {"KDE", RGBColore(0x10, 0x20, 0x30)},
+        {"", RGBColore(0x10, 0x20, 0x30)},
+    };
+    for (const TCaso &caso : casi) {
+        SCOPED_TRACE(caso.desktop.value_or("(unset)"));
+        const TVariabileAmbiente desktop("XDG_CURRENT_DESKTOP", caso.desktop);
+        EXPECT_EQ(LeggiColoreFondoWindows(), caso.colore);
+        // The desktop background system colour is the same colour.
+        EXPECT_EQ(ColorToRGB(static_cast<TColor>(0x80000001)), caso.colore);
+    }
+
+    // An Xfce that keeps no background, or does not answer: GNOME's, as before.
+    const TVariabileAmbiente desktop("XDG_CURRENT_DESKTOP", "XFCE");
+    xfconf->Svuota();
+    EXPECT_EQ(LeggiColoreFondoWindows(), RGBColore(0x10, 0x20, 0x30));
+    const TVariabileAmbiente nessunBus("DBUS_SESSION_BUS_ADDRESS", TAmbienteDesktop::NessunBus());
+    EXPECT_EQ(LeggiColoreFondoWindows(), RGBColore(0x10, 0x20, 0x30));
+}
+
+TEST_F(SfondoDesktopTest, LockedXfceSettingsAreReportedAndTheSessionKeepsItsColour)
+{
+    ASSERT_TRUE(DisplayDisponibile());
+    ASSERT_TRUE(BusXfconf(true).has_value());
+    ScriviColoreFondoWindows(RGBColore(0, 0, 255));
+
+    // The administrator's channel holds one background of colour 102030.
+    const TVariabileAmbiente bus("DBUS_SESSION_BUS_ADDRESS", BusXfconf(true));
+    try {
+        ScriviColoreFondoWindows(RGBColore(255, 128, 0));
+        ADD_FAILURE() << "the locked write was not reported";
+    } catch (const std::runtime_error &errore) {
+        const std::string messaggio = errore.what();
+        EXPECT_NE(messaggio.find("Impossibile scrivere la proprietà "
+                                 "/backdrop/screen0/monitorVirtual-1/workspace0/rgba1 del canale xfconf "
+                                 "xfce4-desktop: "),
+                  std::string::npos)
+            << messaggio;
+        EXPECT_EQ(messaggio.find("GDBus.Error"), std::string::npos) << messaggio;
+    }
+    EXPECT_EQ(PixelRadice(), RGBColore(0, 0, 255));
+
+    const TVariabileAmbiente desktop("XDG_CURRENT_DESKTOP", "XFCE");
+    EXPECT_EQ(LeggiColoreFondoWindows(), RGBColore(0x10, 0x20, 0x30));
+}
+
+// ---- In a process of its own: which schemas are installed, which
+// settings backend, which session bus ----
+
+namespace {
+
+struct TEsitoSonda {
+    int codice;
+    std::string uscita;
+    std::string errori;
+};
+
+TEsitoSonda Sonda(const QStringList &argomenti, const QProcessEnvironment &ambiente)
+{
+    QProcess processo;
+    processo.setProcessEnvironment(ambiente);
+    processo.start(QString::fromStdString(PercorsoServizio("tests/sonda_desktop")), argomenti);
+    processo.waitForFinished(60000);
+    return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
+            processo.readAllStandardOutput().toStdString(), processo.readAllStandardError().toStdString()};
+}
+
+// A data folder whose compiled schemas are copies of some of the installed
+// ones, for XDG_DATA_DIRS.
+void CompilaSchemi(const QTemporaryDir &cartella, const QStringList &file)
+{
+    const QString schemi = cartella.filePath(QStringLiteral("glib-2.0/schemas"));
+    ASSERT_TRUE(QDir().mkpath(schemi));
+    if (file.isEmpty())
+        return;
+    for (const QString &nome : file)
+        ASSERT_TRUE(QFile::copy(QStringLiteral("/usr/share/glib-2.0/schemas/") + nome, schemi + '/' + nome)) << nome.toStdString();
+    ASSERT_EQ(QProcess::execute(QStringLiteral("glib-compile-schemas"), {schemi}), 0);
+}
+
+} // namespace
+
+TEST(SfondoDesktopProcessoTest, DesktopsThatAreNotInstalledAreSkippedSilently)
+{
+    const QString gnome = QStringLiteral("org.gnome.desktop.background.gschema.xml");
+    const QString gnomeEnum = QStringLiteral("org.gnome.desktop.enums.xml");
+    const QString cinnamon = QStringLiteral("org.cinnamon.desktop.background.gschema.xml");
+    const QString cinnamonEnum = QStringLiteral("org.cinnamon.desktop.enums.xml");
+    const QString mate = QStringLiteral("org.mate.background.gschema.xml");
+    struct TCaso {
+        const char *nome;
+        QStringList schemi;
+        std::vector<std::string> gruppi; // the ones that get the colour
+        const char *desktop;
+        std::string letto; // the session's colour read back
+    };
+    const std::vector<TCaso> casi = {
+        {"none", {}, {}, "GNOME", "000000\n"},
+        {"Cinnamon only", {cinnamon, cinnamonEnum}, {GruppoCinnamon}, "X-Cinnamon", "FF8000\n"},
+        {"MATE only, Cinnamon session", {mate}, {GruppoMate}, "X-Cinnamon", "000000\n"},
+        {"GNOME and MATE", {gnome, gnomeEnum, mate}, {GruppoGnome, GruppoMate}, "MATE", "FF8000\n"},
+    };
+    for (const TCaso &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        ScriviKeyfile(std::nullopt);
+        QTemporaryDir dati;
+        ASSERT_TRUE(dati.isValid());
+        CompilaSchemi(dati, caso.schemi);
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("XDG_DATA_DIRS"), dati.path());
+        ambiente.insert(QStringLiteral("XDG_DATA_HOME"), dati.filePath(QStringLiteral("home")));
+        ambiente.remove(QStringLiteral("GSETTINGS_SCHEMA_DIR"));
+        ambiente.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(TAmbienteDesktop::NessunBus()));
+        ambiente.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QString::fromLatin1(caso.desktop));
+        ambiente.remove(QStringLiteral("DISPLAY"));
+
+        const TEsitoSonda scrittura = Sonda({QStringLiteral("scrivi"), QStringLiteral("FF8000")}, ambiente);
+        EXPECT_EQ(scrittura.codice, 0) << scrittura.errori;
+        EXPECT_EQ(scrittura.errori, "");
+        for (const std::string &gruppo : {GruppoGnome, GruppoCinnamon, GruppoMate}) {
+            const bool presente = std::find(caso.gruppi.begin(), caso.gruppi.end(), gruppo) != caso.gruppi.end();
+            EXPECT_EQ(ValoreNelKeyfile(gruppo, "primary-color"),
+                      presente ? std::optional<std::string>("#ff8000") : std::nullopt)
+                << gruppo;
+        }
+
+        const TEsitoSonda lettura = Sonda({QStringLiteral("leggi")}, ambiente);
+        EXPECT_EQ(lettura.codice, 0) << lettura.errori;
+        EXPECT_EQ(lettura.uscita, caso.letto);
+    }
+}
+
+TEST(SfondoDesktopProcessoTest, DconfThatCannotCommitTheWriteIsAFailure)
+{
+    ASSERT_TRUE(DisplayDisponibile());
+    ScriviColoreFondoWindows(RGBColore(0, 0, 255));
+
+    // The session's desktop stays as it was.
+    QTemporaryDir casa;
+    ASSERT_TRUE(casa.isValid());
+    const TEsitoSonda esito = Sonda({QStringLiteral("scrivi"), QStringLiteral("FF8000")},
+                                    AmbienteDconfSenzaBus(casa.path()));
+    EXPECT_EQ(esito.codice, 1);
+    EXPECT_NE(esito.errori.find("Impossibile salvare la chiave primary-color di org.gnome.desktop.background: "),
+              std::string::npos)
+        << esito.errori;
+    EXPECT_EQ(PixelRadice(), RGBColore(0, 0, 255));
+}
