@@ -1,6 +1,7 @@
 #include "app/sincronizza.h"
 
 #include "app/parametri.h"
+#include "app/rapporto_silenzioso.h"
 #include "app/sorvegliante.h"
 #include "app/stato_main.h"
 #include "app/testo_avvio.h"
@@ -8,24 +9,9 @@
 #include "settings/impostazioni.h"
 
 #include <exception>
-#include <iostream>
 #include <string>
-#include <string_view>
 
 namespace {
-
-// Standard error is a text stream: a plain LF ends a line there, and the C
-// library writes it as the platform's line end (CR LF on Windows).
-std::string RigheDiTesto(std::string_view testo)
-{
-    std::string risultato;
-    for (std::size_t pos = 0; pos < testo.size(); ++pos) {
-        if (testo[pos] == '\r' && pos + 1 < testo.size() && testo[pos + 1] == '\n')
-            continue;
-        risultato += testo[pos];
-    }
-    return risultato;
-}
 
 // Nothing to show in the silent mode.
 class TVistaMuta : public TVistaMain
@@ -52,11 +38,10 @@ int LimiteSecondi(const TListaParametri &parametri)
 std::string MessaggioTempoScaduto(const TListaParametri &parametri, int secondi)
 {
     const auto valore = [&](const char *nome) { return parametri.Valore(nome).value_or(""); };
-    return RigheDiTesto(std::string(TestoAvvioFallito) + "Database " + valore(ParametroServer) + ":"
-                        + valore(ParametroAlias) + ", utente " + valore(ParametroUtente)
-                        + ": avvio non concluso entro " + std::to_string(secondi)
-                        + " secondi, il server del database o il desktop non rispondono")
-        + "\n";
+    return std::string(TestoAvvioFallito) + "Database " + valore(ParametroServer) + ":"
+        + valore(ParametroAlias) + ", utente " + valore(ParametroUtente)
+        + ": avvio non concluso entro " + std::to_string(secondi)
+        + " secondi, il server del database o il desktop non rispondono";
 }
 
 } // namespace
@@ -73,7 +58,7 @@ void Sincronizza(const std::optional<std::string> &parametri)
             TStatoMain stato(vista);
             stato.FormCreate(parametri);
         } catch (const std::exception &errore) {
-            std::cerr << RigheDiTesto(std::string(TestoAvvioFallito) + errore.what()) << std::endl;
+            SegnalaFallimentoSilenzioso(std::string(TestoAvvioFallito) + errore.what());
             esito = 1;
         }
     }

@@ -1,6 +1,7 @@
 #include "app/sorvegliante.h"
 
-#include <cstdio>
+#include "app/rapporto_silenzioso.h"
+
 #include <cstdlib>
 
 TSorvegliante::TSorvegliante(std::chrono::seconds limite, std::string messaggio)
@@ -9,8 +10,7 @@ TSorvegliante::TSorvegliante(std::chrono::seconds limite, std::string messaggio)
         std::unique_lock blocco(FMutex);
         if (FFine.wait_for(blocco, limite, [this] { return FConcluso; }))
             return;
-        std::fputs(messaggio.c_str(), stderr);
-        std::fflush(stderr);
+        SegnalaFallimentoSilenzioso(messaggio);
         std::_Exit(1);
     });
 }

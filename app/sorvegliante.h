@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-// Ends the process with exit code 1 and a message on standard error when it
-// is still alive after a time limit, whatever it is waiting for. The limit
+// Ends the process with exit code 1 and a message, reported as the silent
+// mode reports a failure, when it is still alive after a time limit, whatever it is waiting for. The limit
 // no longer applies once the object goes away.
 class TSorvegliante
 {

@@ -16,3 +16,17 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# The Firebird client headers are the same for every platform: the cross
+# build takes the host's (Debian's firebird-dev: firebird/ and ibase.h with
+# its companions) from a folder that holds only them, so that no other
+# header of the host reaches the MinGW build.
+if(NOT DEFINED VELATURO_FIREBIRD_INCLUDE_DIR AND EXISTS /usr/include/firebird/Interface.h)
+    file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/firebird-include")
+    foreach(_header firebird ibase.h iberror.h ib_util.h)
+        file(CREATE_LINK "/usr/include/${_header}" "${CMAKE_BINARY_DIR}/firebird-include/${_header}"
+             SYMBOLIC)
+    endforeach()
+    set(VELATURO_FIREBIRD_INCLUDE_DIR "${CMAKE_BINARY_DIR}/firebird-include" CACHE PATH
+        "Folder holding firebird/Interface.h")
+endif()

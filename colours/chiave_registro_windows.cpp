@@ -29,30 +29,6 @@ struct TLiberaLocale
 
 } // namespace
 
-std::string Utf16InUtf8(std::wstring_view testo)
-{
-    if (testo.empty())
-        return {};
-    const int lunghezza = static_cast<int>(testo.size());
-    const int necessari = WideCharToMultiByte(CP_UTF8, 0, testo.data(), lunghezza, nullptr, 0,
-                                              nullptr, nullptr);
-    std::string risultato(static_cast<std::size_t>(necessari), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, testo.data(), lunghezza, risultato.data(), necessari, nullptr,
-                        nullptr);
-    return risultato;
-}
-
-std::wstring Utf8InUtf16(std::string_view testo)
-{
-    if (testo.empty())
-        return {};
-    const int lunghezza = static_cast<int>(testo.size());
-    const int necessari = MultiByteToWideChar(CP_UTF8, 0, testo.data(), lunghezza, nullptr, 0);
-    std::wstring risultato(static_cast<std::size_t>(necessari), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, testo.data(), lunghezza, risultato.data(), necessari);
-    return risultato;
-}
-
 std::string MessaggioErroreWin32(DWORD codice)
 {
     wchar_t *testo = nullptr;
@@ -115,13 +91,7 @@ TChiaveRegistro::~TChiaveRegistro()
         RegCloseKey(FHandle);
 }
 
-bool TChiaveRegistro::EsisteValore(const std::wstring &nome) const
-{
-    return RegQueryValueExW(FHandle, nome.c_str(), nullptr, nullptr, nullptr, nullptr)
-        != ERROR_FILE_NOT_FOUND;
-}
-
-std::wstring TChiaveRegistro::LeggiTesto(const std::wstring &nome) const
+std::optional<std::wstring> TChiaveRegistro::LeggiTesto(const std::wstring &nome) const
 {
     // The type filter makes the registry itself refuse any other type.
     const DWORD tipi = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
@@ -143,6 +113,9 @@ std::wstring TChiaveRegistro::LeggiTesto(const std::wstring &nome) const
         if (esito == ERROR_MORE_DATA)
             esito = ERROR_SUCCESS;
     }
+    // A deleted key holds no values, as one that was never there.
+    if (esito == ERROR_FILE_NOT_FOUND || esito == ERROR_KEY_DELETED)
+        return std::nullopt;
     Fallisci("leggere il valore «" + Utf16InUtf8(nome) + "» di", esito);
 }
 

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "common/testo_windows.h"
+
 #include <windows.h>
 
 #include <optional>
 #include <string>
-#include <string_view>
-
-// Conversions between the system's UTF-16 text and the program's UTF-8.
-std::string Utf16InUtf8(std::wstring_view testo);
-std::wstring Utf8InUtf16(std::string_view testo);
 
 // The system's own wording of a Win32 error code, in UTF-8, without the
 // trailing line break.
@@ -35,12 +32,11 @@ public:
     TChiaveRegistro &operator=(TChiaveRegistro &&altra) noexcept;
     ~TChiaveRegistro();
 
-    bool EsisteValore(const std::wstring &nome) const;
-
     // Reads a REG_SZ or REG_EXPAND_SZ value as stored (no expansion); any
     // other type throws. Text stored without its terminating NUL is read
-    // whole, and the text ends at the first NUL.
-    std::wstring LeggiTesto(const std::wstring &nome) const;
+    // whole, and the text ends at the first NUL. Nothing when there is no
+    // such value, also when the key was deleted since it was opened.
+    std::optional<std::wstring> LeggiTesto(const std::wstring &nome) const;
 
     // Writes a REG_SZ value.
     void ScriviTesto(const std::wstring &nome, const std::wstring &testo);

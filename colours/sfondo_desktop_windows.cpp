@@ -2,8 +2,8 @@
 // registry for later logons and in the system colour COLOR_BACKGROUND for
 // the current one.
 #include "colours/sfondo_desktop.h"
+#include "colours/sfondo_desktop_windows.h"
 
-#include "colours/chiave_registro_windows.h"
 #include "colours/testo_colore.h"
 
 #include <windows.h>
@@ -24,21 +24,34 @@ TColor ColorToRGB(TColor colore)
 
 TColor LeggiColoreFondoWindows()
 {
-    const auto chiave = TChiaveRegistro::Apri(HKEY_CURRENT_USER, PercorsoColori, KEY_READ);
-    if (!chiave || !chiave->EsisteValore(ValoreSfondo))
+    return LeggiColoreFondoDallaChiave(
+        TChiaveRegistro::Apri(HKEY_CURRENT_USER, PercorsoColori, KEY_READ));
+}
+
+TColor LeggiColoreFondoDallaChiave(const std::optional<TChiaveRegistro> &chiave)
+{
+    if (!chiave)
         return 0;
-    return TestoRegistroInColore(Utf16InUtf8(chiave->LeggiTesto(ValoreSfondo)));
+    const auto testo = chiave->LeggiTesto(ValoreSfondo);
+    return testo ? TestoRegistroInColore(Utf16InUtf8(*testo)) : 0;
 }
 
 void ScriviColoreFondoWindows(TColor colore)
 {
-    const TColor rgb = ColorToRGB(colore);
-    const std::wstring testo = Utf8InUtf16(ColoreInTestoRegistro(rgb));
-
     // A key that will not open for writing is skipped: the current logon
-    // still gets the colour. The key is closed before the session changes.
-    if (auto chiave = TChiaveRegistro::ApriOCrea(HKEY_CURRENT_USER, PercorsoColori, KEY_WRITE))
-        chiave->ScriviTesto(ValoreSfondo, testo);
+    // still gets the colour.
+    ScriviColoreFondoNellaChiave(
+        TChiaveRegistro::ApriOCrea(HKEY_CURRENT_USER, PercorsoColori, KEY_WRITE), colore);
+}
+
+void ScriviColoreFondoNellaChiave(std::optional<TChiaveRegistro> chiave, TColor colore)
+{
+    const TColor rgb = ColorToRGB(colore);
+    // The key is closed before the session changes.
+    if (chiave) {
+        chiave->ScriviTesto(ValoreSfondo, Utf8InUtf16(ColoreInTestoRegistro(rgb)));
+        chiave.reset();
+    }
 
     const INT elemento = COLOR_BACKGROUND;
     const COLORREF valore = static_cast<COLORREF>(rgb);

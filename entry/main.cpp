@@ -1,4 +1,4 @@
-#include "app/argomenti.h"
+#include "app/riga_di_comando.h"
 #include "app/segnali.h"
 #include "app/sincronizza.h"
 #include "entry/finestra.h"
@@ -7,11 +7,12 @@ int main(int argc, char **argv)
 {
     TerminaAiSegnali();
 
-    // Hide the password from the process list (where the platform could not
-    // do it earlier), then take the parameter text before the window toolkit
-    // strips its own options from argv.
-    ProteggiArgomenti(argc, argv);
-    const TArgomenti argomenti = LeggiArgomenti(argc, argv);
+    // Read the arguments the platform's way, hide the password from the
+    // process list (where the platform could not do it earlier), then take
+    // the parameter text before the window toolkit strips its own options
+    // from argv.
+    TRigaDiComando riga(argc, argv);
+    const TArgomenti argomenti = LeggiArgomentiDelProcesso(riga);
     if (const auto esito = RispondiOpzioni(argomenti))
         return *esito;
 

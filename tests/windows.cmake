@@ -4,6 +4,11 @@
 find_package(GTest QUIET)
 if(NOT GTest_FOUND)
     set(VELATURO_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources")
+    if(NOT EXISTS "${VELATURO_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt")
+        message(STATUS "GoogleTest not found: the tests are not built. Install it (CMake "
+                       "package GTest), or set VELATURO_GOOGLETEST_SOURCE_DIR to its sources.")
+        return()
+    endif()
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     # Only matters to MSVC: the same C runtime as the rest of the program.
@@ -24,6 +29,17 @@ add_executable(plain_tests
 target_link_libraries(plain_tests PRIVATE velaturo_colour_text GTest::gtest)
 gtest_discover_tests(plain_tests ${VELATURO_DISCOVERY})
 
+# The command line and the parameter sources.
+add_executable(parameter_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/parametri_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
+)
+target_link_libraries(parameter_tests PRIVATE velaturo_app GTest::gtest)
+# The password file's rules are the owner-only permissions of POSIX; Windows
+# refuses a password file altogether, so those cases do not apply here.
+gtest_discover_tests(parameter_tests ${VELATURO_DISCOVERY}
+    TEST_FILTER "-Sources/CredenzialiTest.*")
+
 # The desktop background backend on the real registry and system colours.
 # Those are shared by every process of the session, so these tests take a
 # lock and never run side by side.
@@ -42,3 +58,22 @@ gtest_discover_tests(sfondo_desktop_windows_tests ${VELATURO_DISCOVERY}
 # tests and keep it up while they run.
 add_executable(tieni_desktop ${CMAKE_CURRENT_SOURCE_DIR}/windows/tieni_desktop.cpp)
 target_link_libraries(tieni_desktop PRIVATE user32)
+
+# The program's start as a process: velaturo_prova.exe runs the entry's
+# command line code and the silent mode, as a GUI-subsystem program like the
+# real one. The tests share the user's log file, so they take a lock.
+add_executable(velaturo_prova WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/windows/velaturo_prova.cpp)
+target_link_libraries(velaturo_prova PRIVATE velaturo_app)
+if(MSVC)
+    target_link_options(velaturo_prova PRIVATE /ENTRY:mainCRTStartup)
+endif()
+add_executable(avvio_windows_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/windows/avvio_windows_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
+)
+target_compile_definitions(avvio_windows_tests PRIVATE
+    UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+target_link_libraries(avvio_windows_tests PRIVATE GTest::gtest ntdll shell32 ole32)
+add_dependencies(avvio_windows_tests velaturo_prova)
+gtest_discover_tests(avvio_windows_tests ${VELATURO_DISCOVERY}
+    PROPERTIES RESOURCE_LOCK velaturo_registro_log)

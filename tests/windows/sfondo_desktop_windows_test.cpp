@@ -1,6 +1,7 @@
 // The Windows desktop background backend on the real registry, system
 // colours and window messages (run under Wine with a display).
 #include "colours/sfondo_desktop.h"
+#include "colours/sfondo_desktop_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -162,6 +164,29 @@ public:
 
     bool Pronto() const { return FRadice != nullptr; }
 
+    // Creates "Control Panel\Colors" here (volatile, as its parent) with a
+    // Background value.
+    bool CreaColori(const wchar_t *sfondo) const
+    {
+        HKEY colori = nullptr;
+        if (RegCreateKeyExW(FRadice, PercorsoColori, 0, nullptr, REG_OPTION_VOLATILE,
+                            KEY_ALL_ACCESS, nullptr, &colori, nullptr)
+            != ERROR_SUCCESS)
+            return false;
+        const LSTATUS esito = RegSetValueExW(
+            colori, ValoreSfondo, 0, REG_SZ, reinterpret_cast<const BYTE *>(sfondo),
+            static_cast<DWORD>((std::wcslen(sfondo) + 1) * sizeof(wchar_t)));
+        RegCloseKey(colori);
+        return esito == ERROR_SUCCESS;
+    }
+
+    // Deletes "Control Panel" and everything below it; handles opened on
+    // those keys stay open, on keys that no longer exist.
+    bool CancellaPannello() const
+    {
+        return RegDeleteTreeW(FRadice, L"Control Panel") == ERROR_SUCCESS;
+    }
+
     bool HaSottochiavi() const
     {
         DWORD sottochiavi = 0;
@@ -201,6 +226,23 @@ public:
 
     HWND Handle() const { return FFinestra; }
 
+    // Counts the WM_SYSCOLORCHANGE messages posted to the window so far: posts
+    // a marker after them and pumps this thread's messages until it arrives.
+    int ContaCambiColoriGiaInCoda() const
+    {
+        PostMessageW(FFinestra, Segnale, 0, 0);
+        int ricevuti = 0;
+        MSG messaggio;
+        while (GetMessageW(&messaggio, nullptr, 0, 0) > 0) {
+            if (messaggio.hwnd == FFinestra && messaggio.message == Segnale)
+                break;
+            if (messaggio.hwnd == FFinestra && messaggio.message == WM_SYSCOLORCHANGE)
+                ++ricevuti;
+            DispatchMessageW(&messaggio);
+        }
+        return ricevuti;
+    }
+
     // Pumps this thread's messages until a posted WM_SYSCOLORCHANGE reaches
     // the window (giving up after a few seconds), then empties the queue.
     // Sent messages are delivered inside PeekMessageW and never counted.
@@ -221,6 +263,7 @@ public:
 
 private:
     static constexpr const wchar_t *NomeClasse = L"VelaturoFinestraDiProva";
+    static constexpr UINT Segnale = WM_APP + 1;
     HWND FFinestra = nullptr;
 };
 
@@ -347,4 +390,66 @@ TEST_F(SfondoDesktopWindows, ColorToRGBRisolveIColoriDiSistema)
     EXPECT_EQ(ColorToRGB(static_cast<TColor>(0x80000001)), static_cast<TColor>(GetSysColor(1)));
     EXPECT_EQ(ColorToRGB(static_cast<TColor>(0x80000001)), Arancione);
     EXPECT_EQ(ColorToRGB(Arancione), Arancione);
+}
+
+// The backend opens the key, then reads or writes it: another program may
+// delete the key in between. The tests open it the way the backend does,
+// delete it, and let the backend go on.
+TEST_F(SfondoDesktopWindows, ChiaveCancellataDopoLAperturaDaNero)
+{
+    const TUtenteVuoto utente(KEY_ALL_ACCESS);
+    ASSERT_TRUE(utente.Pronto());
+    ASSERT_TRUE(utente.CreaColori(L"255 128 0"));
+    auto chiave = TChiaveRegistro::Apri(HKEY_CURRENT_USER, PercorsoColori, KEY_READ);
+    ASSERT_TRUE(chiave);
+    ASSERT_EQ(LeggiColoreFondoDallaChiave(chiave), Arancione);
+
+    ASSERT_TRUE(utente.CancellaPannello());
+    EXPECT_EQ(LeggiColoreFondoDallaChiave(chiave), 0);
+}
+
+TEST_F(SfondoDesktopWindows, ScritturaFallitaNonToccaLaSessione)
+{
+    const INT elemento = COLOR_BACKGROUND;
+    const COLORREF blu = RGBColore(0, 0, 255);
+    SetSysColors(1, &elemento, &blu);
+    const TFinestraDiProva finestra;
+    ASSERT_NE(finestra.Handle(), nullptr) << "CreateWindowExW failed; is there a display?";
+    ASSERT_EQ(finestra.ContaCambiColoriGiaInCoda(), 0);
+
+    const TUtenteVuoto utente(KEY_ALL_ACCESS);
+    ASSERT_TRUE(utente.Pronto());
+    ASSERT_TRUE(utente.CreaColori(L"0 0 255"));
+    auto chiave = TChiaveRegistro::Apri(HKEY_CURRENT_USER, PercorsoColori, KEY_WRITE);
+    ASSERT_TRUE(chiave);
+    ASSERT_TRUE(utente.CancellaPannello());
+
+    try {
+        ScriviColoreFondoNellaChiave(std::move(chiave), Arancione);
+        FAIL() << "the write to a deleted key did not fail";
+    } catch (const std::runtime_error &errore) {
+        const std::string sistema = MessaggioDiSistema(ERROR_KEY_DELETED);
+        ASSERT_FALSE(sistema.empty());
+        EXPECT_PRED_FORMAT2(testing::IsSubstring, "«Background»", errore.what());
+        EXPECT_PRED_FORMAT2(testing::IsSubstring, "Control Panel\\Colors", errore.what());
+        EXPECT_PRED_FORMAT2(testing::IsSubstring, sistema, errore.what());
+    }
+    EXPECT_EQ(GetSysColor(COLOR_BACKGROUND), blu);
+    EXPECT_EQ(finestra.ContaCambiColoriGiaInCoda(), 0);
+}
+
+TEST_F(SfondoDesktopWindows, ScritturaRiuscitaPrimaDellaSessione)
+{
+    const TFinestraDiProva finestra;
+    ASSERT_NE(finestra.Handle(), nullptr) << "CreateWindowExW failed; is there a display?";
+    const TUtenteVuoto utente(KEY_ALL_ACCESS);
+    ASSERT_TRUE(utente.Pronto());
+    ASSERT_TRUE(utente.CreaColori(L"0 0 255"));
+    auto chiave = TChiaveRegistro::Apri(HKEY_CURRENT_USER, PercorsoColori, KEY_WRITE);
+    ASSERT_TRUE(chiave);
+
+    ScriviColoreFondoNellaChiave(std::move(chiave), Arancione);
+    EXPECT_EQ(LeggiColoreFondoWindows(), Arancione);
+    EXPECT_EQ(GetSysColor(COLOR_BACKGROUND), static_cast<COLORREF>(Arancione));
+    EXPECT_EQ(finestra.ContaCambiColoriGiaInCoda(), 1);
 }

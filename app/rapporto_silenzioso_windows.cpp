@@ -1,0 +1,114 @@
+// The program is a GUI-subsystem executable: started from a logon script it
+// has no standard error unless the script redirects it, and no console of
+// its own. The report goes to the redirected handle, or else to the
+// console of the script (AttachConsole); and, since a logon script's
+// console closes before anyone reads it, always to the user's log file too.
+#include "app/rapporto_silenzioso.h"
+
+#include "common/testo_windows.h"
+
+#include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+namespace {
+
+struct TChiudiHandle
+{
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using THandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, TChiudiHandle>;
+
+THandle ApriFile(const std::wstring &percorso, DWORD accesso, DWORD creazione)
+{
+    HANDLE handle = CreateFileW(percorso.c_str(), accesso,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                creazione, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return THandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+}
+
+// A console gets UTF-16, whatever its code page; a file or a pipe UTF-8.
+void Scrivi(HANDLE handle, const std::string &testo)
+{
+    DWORD modo = 0;
+    DWORD scritti = 0;
+    if (GetConsoleMode(handle, &modo)) {
+        const std::wstring largo = Utf8InUtf16(testo);
+        WriteConsoleW(handle, largo.data(), static_cast<DWORD>(largo.size()), &scritti, nullptr);
+    } else {
+        WriteFile(handle, testo.data(), static_cast<DWORD>(testo.size()), &scritti, nullptr);
+    }
+}
+
+void ScriviAChiHaAvviato(const std::string &riga)
+{
+    const HANDLE errori = GetStdHandle(STD_ERROR_HANDLE);
+    if (errori && errori != INVALID_HANDLE_VALUE) {
+        Scrivi(errori, riga);
+        return;
+    }
+    // Refused also when the process has a console already: then that one.
+    const bool collegata = AttachConsole(ATTACH_PARENT_PROCESS);
+    if (!collegata && GetLastError() != ERROR_ACCESS_DENIED)
+        return;
+    if (const THandle console = ApriFile(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING))
+        Scrivi(console.get(), riga);
+    if (collegata)
+        FreeConsole();
+}
+
+std::wstring CartellaRegistro()
+{
+    wchar_t *dati = nullptr;
+    const HRESULT esito = SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &dati);
+    const std::unique_ptr<wchar_t, decltype(&CoTaskMemFree)> libera(dati, CoTaskMemFree);
+    if (FAILED(esito))
+        return {};
+    return std::wstring(dati) + L"\\Velaturo";
+}
+
+std::string Adesso()
+{
+    SYSTEMTIME ora;
+    GetLocalTime(&ora);
+    char testo[32];
+    std::snprintf(testo, sizeof testo, "%04u-%02u-%02u %02u:%02u:%02u", ora.wYear, ora.wMonth,
+                  ora.wDay, ora.wHour, ora.wMinute, ora.wSecond);
+    return testo;
+}
+
+// One write per entry, at the end of the file, so that entries of programs
+// running at once do not mix.
+void AggiungiAlRegistro(const std::string &riga)
+{
+    const std::wstring cartella = CartellaRegistro();
+    if (cartella.empty())
+        return;
+    CreateDirectoryW(cartella.c_str(), nullptr);
+    if (const THandle file = ApriFile(cartella + L"\\velaturo.log", FILE_APPEND_DATA, OPEN_ALWAYS)) {
+        const std::string voce = Adesso() + ' ' + riga;
+        DWORD scritti = 0;
+        WriteFile(file.get(), voce.data(), static_cast<DWORD>(voce.size()), &scritti, nullptr);
+    }
+}
+
+} // namespace
+
+void SegnalaFallimentoSilenzioso(std::string_view testo)
+{
+    // Every line ends in CR LF, also those of the database client's texts.
+    std::string riga;
+    for (std::size_t pos = 0; pos < testo.size(); ++pos) {
+        if (testo[pos] == '\n' && (pos == 0 || testo[pos - 1] != '\r'))
+            riga += '\r';
+        riga += testo[pos];
+    }
+    riga += "\r\n";
+    ScriviAChiHaAvviato(riga);
+    AggiungiAlRegistro(riga);
+}

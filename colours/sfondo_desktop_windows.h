@@ -1,0 +1,22 @@
+#pragma once
+
+#include "colours/chiave_registro_windows.h"
+#include "colours/colore.h"
+
+#include <optional>
+
+// The Windows backend of sfondo_desktop.h past the opening of the registry
+// key "Control Panel\Colors": LeggiColoreFondoWindows and
+// ScriviColoreFondoWindows open the key and go on here. Nothing in place of
+// the key stands for a key that did not open.
+
+// Black when there is no key, no "Background" value (also when the key has
+// been deleted since it was opened) or no colour in it; throws when the
+// value is not text.
+TColor LeggiColoreFondoDallaChiave(const std::optional<TChiaveRegistro> &chiave);
+
+// Writes "R G B" to the key, closes it, then sets COLOR_BACKGROUND for the
+// current logon and posts WM_SYSCOLORCHANGE to all top-level windows. A
+// write that fails throws with the system's message before the session is
+// touched; no key skips the write only.
+void ScriviColoreFondoNellaChiave(std::optional<TChiaveRegistro> chiave, TColor colore);

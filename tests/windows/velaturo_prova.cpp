@@ -1,0 +1,34 @@
+// The program as far as this build has it, a window apart: the process's
+// arguments read and the password hidden as the entry does, then
+//   with --sync: the silent mode, as the program runs it;
+//   without: the parameter list written to standard output, a "name=value"
+//     line each in UTF-8 and then an empty line, and a wait for standard
+//     input to close, so that a test can look at the process meanwhile.
+#include "app/parametri.h"
+#include "app/riga_di_comando.h"
+#include "app/sincronizza.h"
+
+#include <windows.h>
+
+#include <string>
+
+int main(int argc, char **argv)
+{
+    TRigaDiComando riga(argc, argv);
+    const TArgomenti argomenti = LeggiArgomentiDelProcesso(riga);
+
+    if (argomenti.Silenzioso)
+        return Sincronizza(argomenti.Parametri);
+
+    std::string uscita;
+    for (const std::string &voce : DividiParametri(argomenti.Parametri.value_or("")).Righe())
+        uscita += voce + '\n';
+    uscita += '\n';
+    DWORD fatti = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), uscita.data(), static_cast<DWORD>(uscita.size()),
+              &fatti, nullptr);
+    char carattere;
+    while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), &carattere, 1, &fatti, nullptr) && fatti > 0) {
+    }
+    return 0;
+}
