@@ -5,6 +5,7 @@
 #include "app/sorvegliante.h"
 #include "app/stato_main.h"
 #include "app/testo_avvio.h"
+#include "settings/fine_processo.h"
 #include "settings/impostazioni.h"
 
 #include <exception>
@@ -45,18 +46,22 @@ std::string MessaggioTempoScaduto(const TListaParametri &parametri, int secondi)
 
 } // namespace
 
-int Sincronizza(const std::optional<std::string> &parametri)
+void Sincronizza(const std::optional<std::string> &parametri)
 {
     const TListaParametri letti = DividiParametri(parametri.value_or(""));
     const int limite = LimiteSecondi(letti);
-    const TSorvegliante sorvegliante(std::chrono::seconds(limite), MessaggioTempoScaduto(letti, limite));
-    TVistaMuta vista;
-    try {
-        TStatoMain stato(vista);
-        stato.FormCreate(parametri);
-    } catch (const std::exception &errore) {
-        SegnalaFallimentoSilenzioso(std::string(TestoAvvioFallito) + errore.what());
-        return 1;
+    int esito = 0;
+    {
+        const TSorvegliante sorvegliante(std::chrono::seconds(limite), MessaggioTempoScaduto(letti, limite));
+        TVistaMuta vista;
+        try {
+            TStatoMain stato(vista);
+            stato.FormCreate(parametri);
+        } catch (const std::exception &errore) {
+            SegnalaFallimentoSilenzioso(std::string(TestoAvvioFallito) + errore.what());
+            esito = 1;
+        }
     }
-    return 0;
+    // The connection closed with the state; the work is done.
+    TerminaDopoChiusuraConnessioni(esito);
 }

@@ -4,7 +4,8 @@
 #include <string>
 
 // The silent mode for logon scripts: runs the start-up with no window and no
-// dialog, reports a failure on standard error, and returns the exit code
-// (0 on success, 1 on failure). It ends within a bounded time: the
-// connection's wait ("dbtimeout") plus 30 seconds.
-int Sincronizza(const std::optional<std::string> &parametri);
+// dialog, reports a failure on standard error, and ends the process with the
+// exit code (0 on success, 1 on failure) as soon as the connection is closed.
+// It ends within a bounded time: the connection's wait ("dbtimeout") plus 30
+// seconds.
+[[noreturn]] void Sincronizza(const std::optional<std::string> &parametri);

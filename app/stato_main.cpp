@@ -7,7 +7,12 @@
 #include "settings/database.h"
 #include "settings/impostazioni.h"
 
-TStatoMain::TStatoMain(TVistaMain &vista) : FVista(vista) {}
+TStatoMain::TStatoMain(TVistaMain &vista) : FVista(&vista) {}
+
+void TStatoMain::ImpostaVista(TVistaMain &vista)
+{
+    FVista = &vista;
+}
 
 TStatoMain::~TStatoMain()
 {
@@ -27,14 +32,14 @@ void TStatoMain::FormCreate(const std::optional<std::string_view> &primoArgoment
 
     const auto corvida = HexToColor(LeggiImpostazione(*FDatabase, ImpostazioneColoreCorvida, FUtente));
     FColoreCorvida = corvida.value_or(FColoreWindows);
-    FVista.MostraColoreCorvida(FColoreCorvida);
+    FVista->MostraColoreCorvida(FColoreCorvida);
 
     // Only exactly "1" turns the switch on. The row already holds "1", so
     // nothing is written: many logons of one user at once, and a login that
     // may only read, all get their colour.
     if (LeggiImpostazione(*FDatabase, ImpostazioneAssegnazioneAutomatica, FUtente) == "1") {
         FAssegnaAutomaticamente = true;
-        FVista.MostraAssegnazioneAutomatica(true);
+        FVista->MostraAssegnazioneAutomatica(true);
         AssegnaSeDiverso();
     }
 }
@@ -47,14 +52,14 @@ void TStatoMain::LeggiParametri(const std::optional<std::string_view> &primoArgo
 void TStatoMain::AggiornaColoreWindows()
 {
     FColoreWindows = LeggiColoreFondoWindows();
-    FVista.MostraColoreWindows(FColoreWindows);
+    FVista->MostraColoreWindows(FColoreWindows);
 }
 
 void TStatoMain::ImpostaColoreWindows(TColor colore)
 {
     ScriviColoreFondoWindows(colore);
     FColoreWindows = colore;
-    FVista.MostraColoreWindows(FColoreWindows);
+    FVista->MostraColoreWindows(FColoreWindows);
 }
 
 void TStatoMain::AssegnaFondoCorvidaAWindows()
@@ -66,13 +71,13 @@ void TStatoMain::ImpostaColoreCorvida(TColor colore)
 {
     const TColor precedente = FColoreCorvida;
     FColoreCorvida = colore;
-    FVista.MostraColoreCorvida(FColoreCorvida);
+    FVista->MostraColoreCorvida(FColoreCorvida);
     try {
         ScriviImpostazione(*FDatabase, ImpostazioneColoreCorvida, FUtente, ColorToHex(FColoreCorvida));
     } catch (...) {
         // The window goes on showing what is stored.
         FColoreCorvida = precedente;
-        FVista.MostraColoreCorvida(FColoreCorvida);
+        FVista->MostraColoreCorvida(FColoreCorvida);
         throw;
     }
     if (FAssegnaAutomaticamente)
@@ -86,7 +91,7 @@ void TStatoMain::ImpostaAssegnazioneAutomatica(bool attiva)
     } catch (...) {
         // The switch goes back to the state that is stored.
         FAssegnaAutomaticamente = !attiva;
-        FVista.MostraAssegnazioneAutomatica(!attiva);
+        FVista->MostraAssegnazioneAutomatica(!attiva);
         throw;
     }
     if (attiva)
@@ -104,6 +109,6 @@ void TStatoMain::CambiaAssegnazioneAutomatica(bool attiva)
     if (attiva == FAssegnaAutomaticamente)
         return;
     FAssegnaAutomaticamente = attiva;
-    FVista.MostraAssegnazioneAutomatica(attiva);
+    FVista->MostraAssegnazioneAutomatica(attiva);
     ImpostaAssegnazioneAutomatica(attiva);
 }

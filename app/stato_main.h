@@ -24,6 +24,10 @@ public:
     TStatoMain(const TStatoMain &) = delete;
     TStatoMain &operator=(const TStatoMain &) = delete;
 
+    // The view that shows the state from now on; it shows nothing until the
+    // next change. For a state whose start-up ran before its window existed.
+    void ImpostaVista(TVistaMain &vista);
+
     // Runs the start-up. Throws with the failure's message when any step
     // fails; the steps after it are not run.
     void FormCreate(const std::optional<std::string_view> &primoArgomento);
@@ -53,7 +57,7 @@ private:
     // Assigns the Corvida colour to the desktop when the two differ.
     void AssegnaSeDiverso();
 
-    TVistaMain &FVista;
+    TVistaMain *FVista;
     TListaParametri FParams;
     std::unique_ptr<TDatabase> FDatabase;
     std::int32_t FUtente = 0;

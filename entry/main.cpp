@@ -1,10 +1,7 @@
 #include "app/riga_di_comando.h"
 #include "app/segnali.h"
 #include "app/sincronizza.h"
-#include "ui/frmMain.h"
-#include "ui/traduzioni_qt.h"
-
-#include <QApplication>
+#include "entry/finestra.h"
 
 int main(int argc, char **argv)
 {
@@ -12,22 +9,15 @@ int main(int argc, char **argv)
 
     // Read the arguments the platform's way, hide the password from the
     // process list (where the platform could not do it earlier), then take
-    // the parameter text before QApplication strips its own options from
-    // argv.
+    // the parameter text before the window toolkit strips its own options
+    // from argv.
     TRigaDiComando riga(argc, argv);
     const TArgomenti argomenti = LeggiArgomentiDelProcesso(riga);
     if (const auto esito = RispondiOpzioni(argomenti))
         return *esito;
 
     if (argomenti.Silenzioso)
-        return Sincronizza(argomenti.Parametri);
+        Sincronizza(argomenti.Parametri);
 
-    QApplication applicazione(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velaturo"));
-    CaricaTraduzioniQt(applicazione);
-
-    TfrmMain frmMain(argomenti.Parametri);
-    frmMain.show();
-    const int esito = QApplication::exec();
-    return frmMain.AvvioRiuscito() ? esito : 1;
+    return AvviaFinestra(argc, argv, argomenti.Parametri ? argomenti.Parametri->c_str() : nullptr);
 }

@@ -1,7 +1,7 @@
 # The window's tests: real widgets on Qt's offscreen platform, with one
 # screen of an ordinary desk (1920 x 1080), the real Firebird server and the
 # real desktop backend on the test display.
-add_executable(window_tests finestra_test.cpp support/main_finestra_test.cpp)
+add_executable(window_tests finestra_test.cpp avvio_parallelo_test.cpp support/main_finestra_test.cpp)
 target_link_libraries(window_tests PRIVATE velaturo_ui velaturo_test_support Qt6::Test)
 gtest_discover_tests(window_tests TEST_LIST window_tests_TESTS)
 

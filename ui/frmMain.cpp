@@ -42,12 +42,22 @@ void AdattaEtichetta(QLabel *etichetta)
 } // namespace
 
 TfrmMain::TfrmMain(const std::optional<std::string> &parametri, QWidget *parent)
-    : QWidget(parent), FUi(std::make_unique<Ui::TfrmMainLayout>()), FStato(*this)
+    : QWidget(parent), FUi(std::make_unique<Ui::TfrmMainLayout>()),
+      FStatoProprio(std::make_unique<TStatoMain>(*this)), FStato(*FStatoProprio)
 {
     FUi->setupUi(this);
     ImpostaAspetto();
     CollegaComandi();
     FormCreate(parametri);
+}
+
+TfrmMain::TfrmMain(TAvvioParallelo &avvio, QWidget *parent)
+    : QWidget(parent), FUi(std::make_unique<Ui::TfrmMainLayout>()), FStato(avvio.Stato())
+{
+    FUi->setupUi(this);
+    ImpostaAspetto();
+    CollegaComandi();
+    ConcludiAvvio(avvio.Attendi(*this));
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -103,14 +113,28 @@ void TfrmMain::FormCreate(const std::optional<std::string> &parametri)
 {
     try {
         FStato.FormCreate(parametri);
-        FAvvioRiuscito = true;
-    } catch (const std::exception &errore) {
-        MostraErroreAvvio(QString::fromStdString(errore.what()));
-        // The event loop has not started yet and would miss a direct quit():
-        // the request waits in the queue and ends the loop as soon as it runs.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                                  Qt::QueuedConnection);
+    } catch (...) {
+        ConcludiAvvio(std::current_exception());
+        return;
     }
+    ConcludiAvvio(nullptr);
+}
+
+void TfrmMain::ConcludiAvvio(std::exception_ptr errore)
+{
+    if (!errore) {
+        FAvvioRiuscito = true;
+        return;
+    }
+    try {
+        std::rethrow_exception(errore);
+    } catch (const std::exception &fallimento) {
+        MostraErroreAvvio(QString::fromStdString(fallimento.what()));
+    }
+    // The event loop has not started yet and would miss a direct quit():
+    // the request waits in the queue and ends the loop as soon as it runs.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                              Qt::QueuedConnection);
 }
 
 // Each display resolves the colour once, then shows its hex text (as

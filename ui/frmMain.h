@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/avvio_parallelo.h"
 #include "app/stato_main.h"
 #include "app/vista_main.h"
+
+#include <exception>
 
 #include <QWidget>
 
@@ -23,6 +26,10 @@ class TfrmMain : public QWidget, public TVistaMain
     Q_OBJECT
 public:
     explicit TfrmMain(const std::optional<std::string> &parametri, QWidget *parent = nullptr);
+    // The window of a start-up already running on its own thread: the window
+    // is built meanwhile, then waits for the start-up, shows its state and
+    // reports its failure as the constructor above does.
+    explicit TfrmMain(TAvvioParallelo &avvio, QWidget *parent = nullptr);
     ~TfrmMain() override;
 
     bool AvvioRiuscito() const { return FAvvioRiuscito; }
@@ -39,6 +46,7 @@ private:
     void ImpostaAspetto();
     void CollegaComandi();
     void FormCreate(const std::optional<std::string> &parametri);
+    void ConcludiAvvio(std::exception_ptr errore);
 
     void edtColoreFondoCorvidaChange(const QString &testo);
     void edtColoreFondoCorvidaExit();
@@ -49,6 +57,7 @@ private:
     bool edtColoreFondoCorvidaKeyDown(const QKeyEvent &tasto);
 
     std::unique_ptr<Ui::TfrmMainLayout> FUi;
-    TStatoMain FStato;
+    std::unique_ptr<TStatoMain> FStatoProprio; // when the window runs the start-up itself
+    TStatoMain &FStato;
     bool FAvvioRiuscito = false;
 };

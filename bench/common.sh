@@ -1,0 +1,85 @@
+# shellcheck shell=bash disable=SC2154
+# Shared by the bench/ scripts (sourced, not run): the build to measure, the
+# private services, the settings rows, and the summary table.
+# Expects $root (the source tree); sets $work, a temporary folder removed on exit.
+
+work=$(mktemp -d)
+bench_services=()
+bench_cleanup() {
+    local service
+    for service in "${bench_services[@]}"; do
+        "$root/scripts/$service" stop "$work/$service" >/dev/null 2>&1 || true
+    done
+    rm -rf "$work"
+}
+trap bench_cleanup EXIT
+
+# The build folder to measure: the one given, else a Release build in
+# build-bench/ made (or brought up to date) now. Prints its path.
+bench_build() {
+    local build=${1:-$root/build-bench}
+    if [[ -z ${1:-} ]]; then
+        { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
+            cmake --build "$build" -j2; } >"$work/build.log" 2>&1 ||
+            { tail -n 30 "$work/build.log" >&2; exit 1; }
+    fi
+    [[ -x $build/velaturo && -x $build/bench/velaturo_bench_misura ]] ||
+        { echo "no velaturo and bench programs in $build" >&2; exit 1; }
+    printf '%s\n' "$build"
+}
+
+# A private Firebird server, a private Xvfb and GSettings' keyfile backend,
+# all under $work; exports their settings.
+bench_start_services() {
+    "$root/scripts/firebird-server" start "$work/firebird-server" >/dev/null
+    bench_services+=(firebird-server)
+    # shellcheck disable=SC1091
+    source "$work/firebird-server/env"
+    "$root/scripts/xvfb-server" start "$work/xvfb-server" >/dev/null
+    bench_services+=(xvfb-server)
+    # shellcheck disable=SC1091
+    source "$work/xvfb-server/env"
+    export DISPLAY GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME=$work/config
+    unset DBUS_SESSION_BUS_ADDRESS
+}
+
+# Gives user USER the colour COLOUR and the switch SWITCH (rows 2*USER-1, 2*USER).
+bench_seed_user() {
+    local user=$1 colour=$2 switch=$3
+    "$root/scripts/firebird-server" sql "$work/firebird-server" >/dev/null <<SQL
+INSERT INTO TABX (CODICE, NOME, TESTO, UTENTE) VALUES ($((2 * user - 1)), 'ColoreFondoCorvida', '$colour', $user);
+INSERT INTO TABX (CODICE, NOME, TESTO, UTENTE) VALUES ($((2 * user)), 'ColoreFondoAssegnaAutomaticamenteFondoCorvida', '$switch', $user);
+COMMIT;
+SQL
+}
+
+# Prints "median min max q1 q3" of column COLUMN of FILE.
+bench_stats() {
+    sort -g -k"$1,$1" "$2" | awk -v c="$1" '
+        function at(p,   i) { i = int(p); return v[i] + (p - i) * (v[i + 1] - v[i]) }
+        { v[NR] = $c }
+        END { v[NR + 1] = v[NR]; printf "%.1f %.1f %.1f %.1f %.1f\n", at(1 + (NR - 1) / 2), v[1], v[NR], at(1 + (NR - 1) / 4), at(1 + 3 * (NR - 1) / 4) }'
+}
+
+# Prints one line per program from the files PREFIX.PROGRAM (lines of
+# "wall_ms cpu_ms rss_kb status", as bench/misura.cpp writes them), with the
+# ratios of the medians to those of BASE, which comes first.
+bench_table() {
+    local prefix=$1 base=$2
+    shift 2
+    local program
+    for program in "$base" "$@"; do
+        printf '%s %s %s %s\n' "$program" "$(bench_stats 1 "$prefix.$program")" \
+            "$(bench_stats 2 "$prefix.$program" | cut -d' ' -f1)" "$(bench_stats 3 "$prefix.$program" | cut -d' ' -f1)"
+    done | awk '
+        NR == 1 { bw = $2; bc = $7; br = $8 }
+        { rows[NR] = $0 }
+        END {
+            printf "%-10s %9s %15s %15s %8s %8s %7s %9s %7s\n", "program", "wall ms", "min-max", "IQR", "x wall", "cpu ms", "x cpu", "rss KB", "x rss"
+            for (i = 1; i <= NR; i++) {
+                split(rows[i], f, " ")
+                printf "%-10s %9.1f %7.1f-%-7.1f %7.1f-%-7.1f %8.2f %8.1f %7.2f %9d %7.2f\n", f[1], f[2], f[3], f[4], f[5], f[6],
+                    f[2] / bw, f[7], bc ? f[7] / bc : 0, f[8], br ? f[8] / br : 0
+            }
+        }'
+}

@@ -1,0 +1,25 @@
+#include "entry/finestra.h"
+
+#include "app/avvio_parallelo.h"
+#include "ui/frmMain.h"
+#include "ui/traduzioni_qt.h"
+
+#include <QApplication>
+
+#include <optional>
+#include <string>
+
+int EseguiFinestra(int argc, char **argv, const char *parametri)
+{
+    // The start-up's database and desktop work runs while the toolkit starts.
+    TAvvioParallelo avvio(parametri ? std::optional<std::string>(parametri) : std::nullopt);
+
+    QApplication applicazione(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velaturo"));
+    CaricaTraduzioniQt(applicazione);
+
+    TfrmMain frmMain(avvio);
+    frmMain.show();
+    const int esito = QApplication::exec();
+    return frmMain.AvvioRiuscito() ? esito : 1;
+}
