@@ -1,10 +1,10 @@
 #include "app/argomenti.h"
 
 #include "app/parametri.h"
+#include "app/rapporto_silenzioso.h"
 
 #include <algorithm>
 #include <cstring>
-#include <iostream>
 #include <string_view>
 
 TArgomenti LeggiArgomenti(int argc, char **argv)
@@ -33,8 +33,7 @@ std::optional<int> RispondiOpzioni(const TArgomenti &argomenti)
 {
     if (!argomenti.Aiuto && !argomenti.Versione)
         return std::nullopt;
-    std::cout << (argomenti.Aiuto ? TestoAiuto() : TestoVersione()) << std::flush;
-    return std::cout ? 0 : 1;
+    return ScriviRisposta(argomenti.Aiuto ? TestoAiuto() : TestoVersione()) ? 0 : 1;
 }
 
 std::string TestoVersione()

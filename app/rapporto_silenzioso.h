@@ -8,3 +8,9 @@
 // user's local application data (%LOCALAPPDATA%\Velaturo\velaturo.log).
 // One file per platform implements it.
 void SegnalaFallimentoSilenzioso(std::string_view testo);
+
+// Writes the answer to --help or --version for whoever started the program:
+// standard output on Linux; on Windows, where the program has no console of
+// its own, the redirected standard output or else the starting script's
+// console. Returns whether it was written.
+bool ScriviRisposta(std::string_view testo);

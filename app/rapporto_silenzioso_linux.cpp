@@ -14,3 +14,9 @@ void SegnalaFallimentoSilenzioso(std::string_view testo)
     }
     std::cerr << righe << std::endl;
 }
+
+bool ScriviRisposta(std::string_view testo)
+{
+    std::cout << testo << std::flush;
+    return static_cast<bool>(std::cout);
+}

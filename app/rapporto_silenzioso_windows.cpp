@@ -45,11 +45,13 @@ void Scrivi(HANDLE handle, const std::string &testo)
     }
 }
 
-void ScriviAChiHaAvviato(const std::string &riga)
+// To the redirected standard handle (STD_ERROR_HANDLE, STD_OUTPUT_HANDLE), or
+// else to the console of whoever started the program, if it has one.
+void ScriviAChiHaAvviato(const std::string &riga, DWORD gestoreStandard = STD_ERROR_HANDLE)
 {
-    const HANDLE errori = GetStdHandle(STD_ERROR_HANDLE);
-    if (errori && errori != INVALID_HANDLE_VALUE) {
-        Scrivi(errori, riga);
+    const HANDLE standard = GetStdHandle(gestoreStandard);
+    if (standard && standard != INVALID_HANDLE_VALUE) {
+        Scrivi(standard, riga);
         return;
     }
     // Refused also when the process has a console already: then that one.
@@ -97,18 +99,29 @@ void AggiungiAlRegistro(const std::string &riga)
     }
 }
 
+// Every line ends in CR LF, also those of the database client's texts.
+std::string ConRitornoACapo(std::string_view testo)
+{
+    std::string righe;
+    for (std::size_t pos = 0; pos < testo.size(); ++pos) {
+        if (testo[pos] == '\n' && (pos == 0 || testo[pos - 1] != '\r'))
+            righe += '\r';
+        righe += testo[pos];
+    }
+    return righe;
+}
+
 } // namespace
 
 void SegnalaFallimentoSilenzioso(std::string_view testo)
 {
-    // Every line ends in CR LF, also those of the database client's texts.
-    std::string riga;
-    for (std::size_t pos = 0; pos < testo.size(); ++pos) {
-        if (testo[pos] == '\n' && (pos == 0 || testo[pos - 1] != '\r'))
-            riga += '\r';
-        riga += testo[pos];
-    }
-    riga += "\r\n";
+    const std::string riga = ConRitornoACapo(testo) + "\r\n";
     ScriviAChiHaAvviato(riga);
     AggiungiAlRegistro(riga);
+}
+
+bool ScriviRisposta(std::string_view testo)
+{
+    ScriviAChiHaAvviato(ConRitornoACapo(testo), STD_OUTPUT_HANDLE);
+    return true;
 }

@@ -133,13 +133,18 @@ public:
         return static_cast<int>(codice);
     }
 
+    // Its standard output, read to the end (after it ended).
+    std::string Uscita() { return LeggiTutto(FUscita.get()); }
+
     // Its standard error, read to the end (after it ended).
-    std::string Errori()
+    std::string Errori() { return LeggiTutto(FErrori.get()); }
+
+    static std::string LeggiTutto(HANDLE lettura)
     {
         std::string letto;
         char pezzo[256];
         DWORD quanti = 0;
-        while (ReadFile(FErrori.get(), pezzo, sizeof pezzo, &quanti, nullptr) && quanti > 0)
+        while (ReadFile(lettura, pezzo, sizeof pezzo, &quanti, nullptr) && quanti > 0)
             letto.append(pezzo, quanti);
         return letto;
     }
@@ -311,6 +316,25 @@ TEST(AvvioWindows, SenzaClientFirebirdIlModoSilenziosoDiceCosaManca)
         EXPECT_PRED_FORMAT2(testing::IsSubstring, "fbclient.dll", testo);
         EXPECT_EQ(testo.find("p\u00e0ss\u03a9"), std::string::npos) << testo;
     }
+}
+
+// A GUI-subsystem program has no console of its own: --help and --version
+// still answer on the redirected standard output, with CR LF line ends.
+TEST(AvvioWindows, HelpEVersionRispondonoSuStandardOutput)
+{
+    TProcessoProva versione({L"--version"});
+    ASSERT_TRUE(versione.Avviato());
+    ASSERT_EQ(versione.Attendi(), 0);
+    EXPECT_TRUE(std::regex_match(versione.Uscita(), std::regex("velaturo_prova(\\.exe)? \\d+\\.\\d+\r\n")))
+        << versione.Uscita();
+
+    TProcessoProva aiuto({L"--help"});
+    ASSERT_TRUE(aiuto.Avviato());
+    ASSERT_EQ(aiuto.Attendi(), 0);
+    const std::string testo = aiuto.Uscita();
+    EXPECT_EQ(testo.rfind("Utilizzo:\r\n", 0), 0u) << testo;
+    EXPECT_PRED_FORMAT2(testing::IsSubstring, "--sync", testo);
+    EXPECT_EQ(testo.find("\n\n"), std::string::npos) << "a LF without its CR";
 }
 
 TEST(AvvioWindows, IlFallimentoSilenziosoRaggiungeLaConsoleDelloScript)

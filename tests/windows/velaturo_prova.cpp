@@ -1,9 +1,11 @@
 // The program as far as this build has it, a window apart: the process's
 // arguments read and the password hidden as the entry does, then
+//   with --help or --version: the answer, as the program gives it;
 //   with --sync: the silent mode, as the program runs it;
 //   without: the parameter list written to standard output, a "name=value"
 //     line each in UTF-8 and then an empty line, and a wait for standard
 //     input to close, so that a test can look at the process meanwhile.
+#include "app/argomenti.h"
 #include "app/parametri.h"
 #include "app/riga_di_comando.h"
 #include "app/sincronizza.h"
@@ -16,9 +18,11 @@ int main(int argc, char **argv)
 {
     TRigaDiComando riga(argc, argv);
     const TArgomenti argomenti = LeggiArgomentiDelProcesso(riga);
+    if (const auto esito = RispondiOpzioni(argomenti))
+        return *esito;
 
     if (argomenti.Silenzioso)
-        return Sincronizza(argomenti.Parametri);
+        Sincronizza(argomenti.Parametri);
 
     std::string uscita;
     for (const std::string &voce : DividiParametri(argomenti.Parametri.value_or("")).Righe())
