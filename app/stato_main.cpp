@@ -1,8 +1,8 @@
 #include "app/stato_main.h"
 
 #include "app/parametri.h"
-#include "colours/sfondo_desktop.h"
 #include "colours/colore_hex.h"
+#include "colours/sfondo_desktop.h"
 #include "colours/testo_colore.h"
 #include "settings/database.h"
 #include "settings/impostazioni.h"
