@@ -16,8 +16,10 @@
 // protection).
 const std::optional<std::string> &PasswordDellAmbiente();
 // The same taking out, by the C library alone and giving nothing back: for
-// the executable's pre-initialisers, which run before the C++ library starts.
-void PrendiPasswordDellAmbiente();
+// the executable's pre-initialisers, which run before the C++ library starts
+// and get the environment's array as their third argument (before the C
+// library has set `environ`); null for the current environment.
+void PrendiPasswordDellAmbiente(char **ambiente = nullptr);
 // For the copy of this layer in a module that the program loads (the window,
 // on Linux), whose environment the program has emptied already: the value
 // the program took (null for none) stands in for the environment's. Does

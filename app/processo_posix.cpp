@@ -26,30 +26,32 @@ bool PasswordPresa = false;
 char *PasswordPresaDallAmbiente = nullptr;
 
 // Only the C library: the first call may come before the C++ library has
-// started (the executable's pre-initialisers).
-const char *PrendiPassword()
+// started (the executable's pre-initialisers), when the C library's
+// `environ` is not set yet and the array is the one the kernel gave.
+const char *PrendiPassword(char **ambiente)
 {
     char *&password = PasswordPresaDallAmbiente;
     if (PasswordPresa)
         return password;
     PasswordPresa = true;
+    if (ambiente == nullptr)
+        return password;
 
-    const char *valore = std::getenv("ISC_PASSWORD");
-    if (valore != nullptr && *valore != '\0')
-        password = ::strdup(valore);
-
-    // Every entry, a repeated one too: unsetenv drops them from the
-    // environment that children inherit; the bytes, which the kernel shows
-    // in /proc/PID/environ, are cleared after.
-    char *voci[16];
-    std::size_t quante = 0;
-    for (char **voce = environ; voce != nullptr && *voce != nullptr && quante < 16; ++voce) {
-        if (std::strncmp(*voce, VoceIscPassword, LunghezzaNome) == 0)
-            voci[quante++] = *voce;
+    // Every entry, a repeated one too, leaves the array that children
+    // inherit; its bytes, which the kernel shows in /proc/PID/environ, are
+    // cleared.
+    char **scrivi = ambiente;
+    for (char **leggi = ambiente; *leggi != nullptr; ++leggi) {
+        char *voce = *leggi;
+        if (std::strncmp(voce, VoceIscPassword, LunghezzaNome) != 0) {
+            *scrivi++ = voce;
+            continue;
+        }
+        if (password == nullptr && voce[LunghezzaNome] != '\0')
+            password = ::strdup(voce + LunghezzaNome);
+        std::memset(voce, 0, std::strlen(voce));
     }
-    ::unsetenv("ISC_PASSWORD");
-    for (std::size_t i = 0; i < quante; ++i)
-        std::memset(voci[i], 0, std::strlen(voci[i]));
+    *scrivi = nullptr;
     return password;
 }
 
@@ -58,15 +60,15 @@ const char *PrendiPassword()
 const std::optional<std::string> &PasswordDellAmbiente()
 {
     static const std::optional<std::string> password = [] {
-        const char *testo = PrendiPassword();
+        const char *testo = PrendiPassword(environ);
         return testo ? std::optional<std::string>(testo) : std::nullopt;
     }();
     return password;
 }
 
-void PrendiPasswordDellAmbiente()
+void PrendiPasswordDellAmbiente(char **ambiente)
 {
-    PrendiPassword();
+    PrendiPassword(ambiente != nullptr ? ambiente : environ);
 }
 
 void RiceviPasswordDellAmbiente(const char *password)

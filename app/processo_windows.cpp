@@ -57,7 +57,7 @@ const std::optional<std::string> &PasswordDellAmbiente()
     return password;
 }
 
-void PrendiPasswordDellAmbiente()
+void PrendiPasswordDellAmbiente(char **)
 {
     PasswordDellAmbiente();
 }

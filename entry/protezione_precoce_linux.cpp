@@ -8,9 +8,9 @@
 // start a process that inherits it.
 namespace {
 
-void ProteggiAllAvvio(int argc, char **argv, char **)
+void ProteggiAllAvvio(int argc, char **argv, char **ambiente)
 {
-    PrendiPasswordDellAmbiente();
+    PrendiPasswordDellAmbiente(ambiente);
     ProteggiArgomenti(argc, argv);
 }
 
