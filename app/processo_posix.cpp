@@ -110,7 +110,7 @@ std::vector<std::filesystem::path> FileParametriDelProcesso()
 
 std::optional<std::filesystem::path> FileUtentiDelProcesso()
 {
-    return std::filesystem::path(VELATURO_FILE_UTENTI_SITO);
+    return std::filesystem::path(VELATURO_FILE_UTENTI);
 }
 
 std::optional<std::string> CasaDelProcesso()

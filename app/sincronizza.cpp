@@ -35,6 +35,14 @@ std::string MessaggioTempoScaduto(const TParametriConnessione &connessione, int 
         + " secondi, il server del database o il desktop non rispondono";
 }
 
+// What an administrator looks for in the logon logs to find the users still
+// to be configured: keep the wording stable.
+std::string AvvisoColoreMancante(const TStatoMain &stato)
+{
+    return "Velaturo: nessun colore Corvida valido per il codice utente " + std::to_string(stato.Utente())
+        + " (" + stato.DescrizioneDatabase() + ")";
+}
+
 } // namespace
 
 void Sincronizza(const std::optional<std::string> &testo)
@@ -55,6 +63,8 @@ void Sincronizza(const std::optional<std::string> &testo)
         TVistaMuta vista;
         TStatoMain stato(vista);
         stato.FormCreate(std::move(parametri));
+        if (!stato.ColoreCorvidaSalvato())
+            SegnalaAvvisoSilenzioso(AvvisoColoreMancante(stato));
     } catch (const std::exception &errore) {
         SegnalaFallimentoSilenzioso(std::string(TestoAvvioFallito) + errore.what());
         esito = 1;

@@ -43,6 +43,7 @@ void TStatoMain::Avvia()
     AggiornaColoreWindows();
 
     const auto corvida = HexToColor(LeggiImpostazione(*FDatabase, ImpostazioneColoreCorvida, FUtente));
+    FColoreCorvidaSalvato = corvida.has_value();
     FColoreCorvida = corvida.value_or(FColoreWindows);
     FVista->MostraColoreCorvida(FColoreCorvida);
 
@@ -54,6 +55,11 @@ void TStatoMain::Avvia()
         FVista->MostraAssegnazioneAutomatica(true);
         AssegnaSeDiverso();
     }
+}
+
+std::string TStatoMain::DescrizioneDatabase() const
+{
+    return FDatabase ? FDatabase->Descrizione() : std::string();
 }
 
 void TStatoMain::LeggiParametri(const std::optional<std::string_view> &primoArgomento)
