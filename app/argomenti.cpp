@@ -93,7 +93,7 @@ std::string TestoAiuto()
            "Opzioni:\n"
            "  --sync     sincronizza senza finestra: esce con 0 se riesce, con 1 e il\n"
            "             motivo sullo standard error se fallisce\n"
-           "  --help     mostra questo aiuto\n"
+           "  -h, --help mostra questo aiuto\n"
            "  --version  mostra la versione\n"
            "\n"
            "Esempio, la password in un file dell'utente:\n"

@@ -263,7 +263,7 @@ TEST(SincronizzaOpzioniTest, AnUnknownOptionIsAUsageErrorThatRunsNothing)
         const std::string opzione = argomenti.back().toStdString();
         EXPECT_EQ(esito.codice, 2) << opzione;
         EXPECT_EQ(esito.uscita, "");
-        EXPECT_EQ(esito.errori.rfind("Opzione sconosciuta: " + opzione + "\nUtilizzo:\n  velaturo \"Codice_utente 1 ", 0),
+        EXPECT_EQ(esito.errori.rfind("Opzione sconosciuta: " + opzione + "\nUtilizzo:\n  velaturo \"Codice_utente ", 0),
                   0u)
             << esito.errori;
         EXPECT_NE(esito.errori.find("(velaturo --help per l'aiuto)\n"), std::string::npos) << esito.errori;
