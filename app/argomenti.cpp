@@ -16,21 +16,36 @@ TArgomenti LeggiArgomenti(int argc, char **argv)
         return argomenti;
 
     const std::string_view primo(argv[1]);
-    if (primo == "--help")
-        argomenti.Aiuto = true;
-    else if (primo == "--version")
-        argomenti.Versione = true;
-    else if (primo == "--sync")
-        argomenti.Silenzioso = true;
-    else {
+    const auto opzione = [&](std::string_view argomento) {
+        if (argomento == "--help" || argomento == "-h")
+            argomenti.Aiuto = true;
+        else if (argomento == "--version")
+            argomenti.Versione = true;
+        else if (argomento == "--sync")
+            argomenti.Silenzioso = true;
+        else if (!argomenti.OpzioneSconosciuta)
+            argomenti.OpzioneSconosciuta = std::string(argomento);
+    };
+    if (primo.starts_with('-'))
+        opzione(primo);
+    else
         argomenti.Parametri = argv[1];
-        argomenti.Silenzioso = argc > 2 && std::string_view(argv[2]) == "--sync";
-    }
+    // Further arguments are ignored, as they always were, but an option in
+    // second place is read: a mistyped "--sync" must not open the window.
+    if (argc > 2 && argv[2] != nullptr && std::string_view(argv[2]).starts_with('-'))
+        opzione(argv[2]);
     return argomenti;
 }
 
 std::optional<int> RispondiOpzioni(const TArgomenti &argomenti)
 {
+    if (argomenti.OpzioneSconosciuta) {
+        const std::string aiuto = TestoAiuto();
+        SegnalaFallimentoSilenzioso("Opzione sconosciuta: " + *argomenti.OpzioneSconosciuta + "\n"
+                                    + aiuto.substr(0, aiuto.find("\n\n")) + "\n(" + NomeProgramma()
+                                    + " --help per l'aiuto)");
+        return CodiceErroreUtilizzo;
+    }
     if (!argomenti.Aiuto && !argomenti.Versione)
         return std::nullopt;
     return ScriviRisposta(argomenti.Aiuto ? TestoAiuto() : TestoVersione()) ? 0 : 1;
@@ -78,7 +93,7 @@ std::string TestoAiuto()
            "Opzioni:\n"
            "  --sync     sincronizza senza finestra: esce con 0 se riesce, con 1 e il\n"
            "             motivo sullo standard error se fallisce\n"
-           "  --help     mostra questo aiuto\n"
+           "  -h, --help mostra questo aiuto\n"
            "  --version  mostra la versione\n"
            "\n"
            "Esempio, la password in un file dell'utente:\n"

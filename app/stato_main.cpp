@@ -1,11 +1,12 @@
 #include "app/stato_main.h"
 
-#include "app/parametri.h"
 #include "colours/colore_hex.h"
 #include "colours/sfondo_desktop.h"
 #include "colours/testo_colore.h"
 #include "settings/database.h"
 #include "settings/impostazioni.h"
+
+#include <utility>
 
 TStatoMain::TStatoMain(TVistaMain &vista) : FVista(&vista) {}
 
@@ -22,12 +23,23 @@ TStatoMain::~TStatoMain()
 
 void TStatoMain::FormCreate(const std::optional<std::string_view> &primoArgomento)
 {
-    FParams = TListaParametri();
+    FParams = TParametri();
     FDatabase = std::make_unique<TDatabase>();
-
     LeggiParametri(primoArgomento);
-    FUtente = LeggiCodiceUtente(FParams);
-    ConnettiDatabase(*FDatabase, FParams);
+    Avvia();
+}
+
+void TStatoMain::FormCreate(TParametri parametri)
+{
+    FDatabase = std::make_unique<TDatabase>();
+    FParams = std::move(parametri);
+    Avvia();
+}
+
+void TStatoMain::Avvia()
+{
+    FUtente = FParams.CodiceUtente;
+    ConnettiDatabase(*FDatabase, FParams.Connessione);
     AggiornaColoreWindows();
 
     const auto corvida = HexToColor(LeggiImpostazione(*FDatabase, ImpostazioneColoreCorvida, FUtente));

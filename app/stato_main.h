@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/parametri.h"
 #include "app/vista_main.h"
 #include "colours/colore.h"
-#include "common/lista_parametri.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +31,9 @@ public:
     // Runs the start-up. Throws with the failure's message when any step
     // fails; the steps after it are not run.
     void FormCreate(const std::optional<std::string_view> &primoArgomento);
+    // The same with the parameters already read (AnalizzaParametri), for a
+    // caller that needs them first.
+    void FormCreate(TParametri parametri);
 
     void AggiornaColoreWindows();
     void ImpostaColoreWindows(TColor colore);
@@ -59,11 +62,13 @@ public:
 
 private:
     void LeggiParametri(const std::optional<std::string_view> &primoArgomento);
+    // The start-up's steps after the parameters.
+    void Avvia();
     // Assigns the Corvida colour to the desktop when the two differ.
     void AssegnaSeDiverso();
 
     TVistaMain *FVista;
-    TListaParametri FParams;
+    TParametri FParams;
     std::unique_ptr<TDatabase> FDatabase;
     std::int32_t FUtente = 0;
     TColor FColoreWindows = 0;

@@ -16,11 +16,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -126,6 +128,8 @@ TEST_F(SincronizzaTest, FailuresGoToStandardErrorWithExitCodeOne)
         {{QStringLiteral("Codice_utente"), QStringLiteral("--sync")},
          "Parametri mancanti: codice_utente, dbserver, dbalias, dbuser, dbpassword\n"},
         {Argomenti(server.Parametri("12") + " DBpassword"), "Parametri mancanti: dbpassword\n"},
+        {Argomenti(server.Parametri("7O")),
+         "Parametro codice_utente non valido: \"7O\" (un numero intero, da -2147483648 a 2147483647)\n"},
         // No parameter text and no parameter files: the usage text, its lines ending in LF.
         {{QStringLiteral("--sync")},
          "Parametri mancanti.\nUtilizzo:\n  velaturo \"Codice_utente 1 DBServer <ip> DBalias <alias> DBuser "
@@ -243,6 +247,90 @@ TEST(SincronizzaOpzioniTest, HelpAndVersionNeedNoDisplayNorDatabase)
     const TEsito versione = Sincronizza({QStringLiteral("--version")}, ambiente);
     EXPECT_EQ(versione.codice, 0);
     EXPECT_EQ(versione.uscita, "velaturo " VELATURO_VERSIONE "\n");
+
+    const TEsito breve = Sincronizza({QStringLiteral("-h")}, ambiente);
+    EXPECT_EQ(breve.codice, 0);
+    EXPECT_EQ(breve.uscita, aiuto.uscita);
+}
+
+TEST(SincronizzaOpzioniTest, AnUnknownOptionIsAUsageErrorThatRunsNothing)
+{
+    QProcessEnvironment ambiente;
+    ambiente.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    for (const QStringList &argomenti : {QStringList{QStringLiteral("--synk")},
+                                         QStringList{QStringLiteral("Codice_utente 1"), QStringLiteral("-s")}}) {
+        const TEsito esito = Sincronizza(argomenti, ambiente);
+        const std::string opzione = argomenti.back().toStdString();
+        EXPECT_EQ(esito.codice, 2) << opzione;
+        EXPECT_EQ(esito.uscita, "");
+        EXPECT_EQ(esito.errori.rfind("Opzione sconosciuta: " + opzione + "\nUtilizzo:\n  velaturo \"Codice_utente ", 0),
+                  0u)
+            << esito.errori;
+        EXPECT_NE(esito.errori.find("(velaturo --help per l'aiuto)\n"), std::string::npos) << esito.errori;
+    }
+}
+
+TEST(FinestraSenzaSchermoTest, TheWindowModeWithoutADisplaySuggestsTheSilentMode)
+{
+    const std::pair<std::optional<QString>, std::string> casi[] = {
+        {std::nullopt, "nessuno schermo per la finestra (DISPLAY non è impostata)"},
+        {QStringLiteral(":97"), "lo schermo :97 non è raggiungibile"},
+    };
+    for (const auto &[display, motivo] : casi) {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        for (const char *nome : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            ambiente.remove(QString::fromLatin1(nome));
+        if (display)
+            ambiente.insert(QStringLiteral("DISPLAY"), *display);
+        const TEsito esito = Sincronizza({QString::fromStdString(ServerFirebird().Parametri("12"))}, ambiente);
+        EXPECT_EQ(esito.codice, 1) << motivo;
+        EXPECT_EQ(esito.errori, "Impossibile inizializzare Velaturo:\n" + motivo
+                                    + ". Per sincronizzare senza finestra: velaturo --sync\n");
+    }
+}
+
+TEST_F(SincronizzaTest, IscPasswordIsTakenOutOfTheEnvironmentOnceRead)
+{
+    tabella.Inserisci({1, Colore, "00A0FF", 12});
+    tabella.Inserisci({2, Switch, "1", 12});
+    const TServerFirebird &server = ServerFirebird();
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("ISC_USER"), QString::fromStdString(server.utente));
+    ambiente.insert(QStringLiteral("ISC_PASSWORD"), QString::fromStdString(server.password));
+    const std::string senzaLogin = "Codice_utente 12 DBServer " + server.server + " DBalias " + server.alias;
+
+    // A server that accepts and never answers holds the program after it has
+    // read its parameters: its environment is then looked at. The window mode
+    // too, whose module has its own copy of the parameter code.
+    const std::string versoMuto = "Codice_utente 12 DBServer 127.0.0.1/%1 DBalias a";
+    for (const bool finestra : {false, true}) {
+        QTcpServer muto;
+        ASSERT_TRUE(muto.listen(QHostAddress::LocalHost));
+        QProcessEnvironment ambienteProcesso = ambiente;
+        if (finestra)
+            ambienteProcesso.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QStringList argomenti{QString::fromStdString(versoMuto).arg(muto.serverPort())};
+        if (!finestra)
+            argomenti << QStringLiteral("--sync");
+        QProcess processo;
+        processo.setProcessEnvironment(ambienteProcesso);
+        processo.start(QString::fromStdString(PercorsoServizio("velaturo")), argomenti);
+        ASSERT_TRUE(processo.waitForStarted());
+        ASSERT_TRUE(muto.waitForNewConnection(30000)) << finestra << processo.readAllStandardError().toStdString();
+        delete muto.nextPendingConnection();
+        std::ifstream file("/proc/" + std::to_string(processo.processId()) + "/environ", std::ios::binary);
+        const std::string voci((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        processo.kill();
+        processo.waitForFinished();
+        EXPECT_NE(voci.find("ISC_USER="), std::string::npos) << finestra;
+        EXPECT_EQ(voci.find("ISC_PASSWORD"), std::string::npos) << finestra;
+        EXPECT_EQ(voci.find(server.password), std::string::npos) << finestra;
+    }
+
+    // The value read serves the connection all the same.
+    const TEsito esito = Sincronizza(Argomenti(senzaLogin), ambiente);
+    EXPECT_EQ(esito.codice, 0) << esito.errori;
+    EXPECT_EQ(ColoreNelKeyfile(), "#00a0ff");
 }
 
 TEST(SincronizzaOpzioniTest, HelpExampleWorksAsWrittenInAFreshHome)
