@@ -5,9 +5,11 @@
 #include "app/sorvegliante.h"
 #include "app/stato_main.h"
 #include "app/testo_avvio.h"
+#include "settings/database.h"
 #include "settings/fine_processo.h"
 #include "settings/impostazioni.h"
 
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -35,13 +37,18 @@ int LimiteSecondi(const TListaParametri &parametri)
     }
 }
 
-std::string MessaggioTempoScaduto(const TListaParametri &parametri, int secondi)
+// Names what did not answer: a database server that a call is still
+// waiting for, else the desktop (the only other step that talks to another
+// process).
+std::string MessaggioTempoScaduto(int secondi)
 {
-    const auto valore = [&](const char *nome) { return parametri.Valore(nome).value_or(""); };
-    return std::string(TestoAvvioFallito) + "Database " + valore(ParametroServer) + ":"
-        + valore(ParametroAlias) + ", utente " + valore(ParametroUtente)
-        + ": avvio non concluso entro " + std::to_string(secondi)
-        + " secondi, il server del database o il desktop non rispondono";
+    const std::string entro = " entro " + std::to_string(secondi) + " secondi";
+    if (const auto database = AttesaDatabaseInCorso())
+        return std::string(TestoAvvioFallito) + *database + ": avvio non concluso" + entro
+            + ", il server del database non risponde";
+    const char *display = std::getenv("DISPLAY");
+    const std::string dove = display != nullptr && *display != '\0' ? std::string(" (display ") + display + ")" : "";
+    return std::string(TestoAvvioFallito) + "Avvio non concluso" + entro + ": il desktop non risponde" + dove;
 }
 
 // What an administrator looks for in the logon logs to find the users still
@@ -60,7 +67,7 @@ void Sincronizza(const std::optional<std::string> &parametri)
     const int limite = LimiteSecondi(letti);
     int esito = 0;
     {
-        const TSorvegliante sorvegliante(std::chrono::seconds(limite), MessaggioTempoScaduto(letti, limite));
+        const TSorvegliante sorvegliante(std::chrono::seconds(limite), [limite] { return MessaggioTempoScaduto(limite); });
         TVistaMuta vista;
         try {
             TStatoMain stato(vista);
