@@ -63,8 +63,7 @@ void FinisciAttesa(std::uint64_t attesa)
     Attese.erase(attesa);
 }
 
-// The same for opening a connection, which has no handle to cut yet: the
-// client's own connection timeout bounds it.
+// The same for opening a connection.
 class TAttesaApertura
 {
 public:
@@ -107,10 +106,15 @@ TDatabase::TChiamata::~TChiamata()
 // From the limit's thread while a call waits. For a connection to a server
 // the client closes the connection's socket, which wakes the waiting call
 // with a network error; that cannot be done by asking the server to cancel,
-// since the server is what does not answer.
+// since the server is what does not answer. A connection still opening has
+// no handle yet: its socket is shut down directly.
 void TDatabase::Taglia()
 {
     FTagliata = true;
+    if (FApertura) {
+        FApertura->Taglia(FNome.substr(0, FNome.find(':', FNome.starts_with('[') ? FNome.find(']') : 0)));
+        return;
+    }
     TStato stato;
     FConnessione->cancelOperation(&stato, fb_cancel_abort);
 }
@@ -178,14 +182,23 @@ void TDatabase::Apri()
     Firebird::IProvider *provider = master->getDispatcher();
     const auto inizio = std::chrono::steady_clock::now();
     {
+        // The client's own timeout covers only the server's first answer;
+        // the rest of the opening (login, encryption) is bounded here.
         const TGestoriSegnaliConservati segnali;
         const TAttesaApertura attesa(Descrizione());
+        FApertura.emplace();
+        FLimite.Arma(std::chrono::seconds(AttesaRisposta()));
         FConnessione = provider->attachDatabase(&stato, FNome.c_str(), dpb->getBufferLength(&stato),
                                                 dpb->getBuffer(&stato));
+        FLimite.Disarma();
+        FApertura.reset();
     }
     provider->release();
     if (stato.Fallito()) {
         FConnessione = nullptr;
+        if (FTagliata)
+            throw TErroreDatabase(Descrizione(), "nessuna risposta dal server entro " + Secondi(AttesaRisposta())
+                                                     + " (" + stato.Testo() + ")");
         // A server that does not answer in time is reported by the client
         // as a rejected connection, which would send the reader the wrong way.
         if (std::chrono::steady_clock::now() - inizio >= std::chrono::seconds(FAttesa)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/limite_chiamate.h"
+#include "settings/socket_apertura.h"
 
 #include <atomic>
 #include <cstdint>
@@ -24,8 +25,9 @@ public:
     // "server:alias", the client's form of a database on a server.
     void ImpostaNomeDatabase(const std::string &nome);
     void ImpostaCredenziali(const std::string &utente, const std::string &password);
-    // How long opening the connection may wait for the server; every later
-    // call on the open connection may wait that long plus MargineRisposta.
+    // How long opening the connection may wait for the server's first
+    // answer; opening it and every later call on it may wait that long plus
+    // MargineRisposta.
     void ImpostaAttesaConnessione(int secondi);
 
     // Beyond the connection's wait, a call on the open connection may take
@@ -80,6 +82,7 @@ private:
     Firebird::IAttachment *FConnessione = nullptr;
     bool FPersa = false;
     std::atomic<bool> FTagliata = false;
+    std::optional<TSocketApertura> FApertura; // while the connection opens
     TLimiteChiamate FLimite{[this] { Taglia(); }};
 };
 

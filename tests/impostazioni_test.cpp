@@ -359,3 +359,34 @@ TEST(ConnessioneSilenziosaTest, AnOperationCutOffByASilentNetworkFailsNamingTheD
     }
     EXPECT_EQ(tabella.Righe(), prima);
 }
+
+// The client's own timeout covers only the server's first answer; a network
+// that goes silent later in the opening (the login, the encryption) is
+// given up all the same.
+TEST(ConnessioneSilenziosaTest, AConnectionThatGoesSilentWhileOpeningFailsNamingTheDatabase)
+{
+    const TServerFirebird &server = ServerFirebird();
+    TInoltroSilenzioso inoltro;
+    TListaParametri parametri = Parametri(server.utente, server.password);
+    parametri.Imposta("dbserver", inoltro.Server());
+    parametri.Imposta("dbtimeout", "1");
+    int turni;
+    {
+        TDatabase database;
+        ConnettiDatabase(database, parametri);
+        turni = inoltro.TurniClient();
+    }
+    ASSERT_GE(turni, 2);
+    for (int dopo = 0; dopo < turni; ++dopo) {
+        SCOPED_TRACE(dopo);
+        inoltro.SilenziaDopoTurni(dopo);
+        TDatabase database;
+        const std::string messaggio = Fallimento([&] { ConnettiDatabase(database, parametri); });
+        EXPECT_EQ(messaggio.rfind("Database " + inoltro.Server() + ":" + server.alias + ", utente " + server.utente
+                                      + ": nessuna risposta dal server entro ",
+                                  0),
+                  0u)
+            << messaggio;
+        EXPECT_FALSE(database.Connesso());
+    }
+}
