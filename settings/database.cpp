@@ -76,6 +76,13 @@ private:
     std::uint64_t FAttesa;
 };
 
+// "host[/port]" of "host[/port]:alias"; an IPv6 host is in brackets.
+std::string ServerDelNome(const std::string &nome)
+{
+    const size_t host = nome.starts_with('[') ? nome.find(']') : 0;
+    return nome.substr(0, nome.find(':', host == std::string::npos ? 0 : host));
+}
+
 std::string Secondi(int secondi)
 {
     return std::to_string(secondi) + (secondi == 1 ? " secondo" : " secondi");
@@ -112,7 +119,7 @@ void TDatabase::Taglia()
 {
     FTagliata = true;
     if (FApertura) {
-        FApertura->Taglia(FNome.substr(0, FNome.find(':', FNome.starts_with('[') ? FNome.find(']') : 0)));
+        FApertura->Taglia(ServerDelNome(FNome));
         return;
     }
     TStato stato;
