@@ -24,10 +24,11 @@ public:
     // From now on nothing more is forwarded on any connection, old or new.
     void Silenzia();
 
-    // A turn of the client: what it sends before the server answers. The
-    // connections opened from now on go silent when their client begins
-    // turn `turni` + 1; for "after the connection opened", `turni` is what
-    // TurniClient() gave after opening one.
+    // A turn of the client: what it sends before the server answers. From
+    // now on every connection goes silent when its client begins turn
+    // `turni` + 1, counted from the connection's start; for "once the
+    // connection is open", `turni` is what TurniClient() gave after opening
+    // one.
     void SilenziaDopoTurni(int turni);
     // The turns that the client of the latest connection has taken so far.
     int TurniClient() const { return FTurni; }
