@@ -5,9 +5,11 @@
 #include "app/sorvegliante.h"
 #include "app/stato_main.h"
 #include "app/testo_avvio.h"
+#include "settings/database.h"
 #include "settings/fine_processo.h"
 #include "settings/impostazioni.h"
 
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <utility>
@@ -28,11 +30,18 @@ public:
 // system's user database may be on the network) gets this much alone.
 constexpr int MargineSecondi = 30;
 
-std::string MessaggioTempoScaduto(const TParametriConnessione &connessione, int secondi)
+// Names what did not answer: a database server that a call is still
+// waiting for, else the desktop (the only other step that talks to another
+// process).
+std::string MessaggioTempoScaduto(int secondi)
 {
-    return std::string(TestoAvvioFallito) + "Database " + connessione.Server + ":" + connessione.Alias
-        + ", utente " + connessione.Utente + ": avvio non concluso entro " + std::to_string(secondi)
-        + " secondi, il server del database o il desktop non rispondono";
+    const std::string entro = " entro " + std::to_string(secondi) + " secondi";
+    if (const auto database = AttesaDatabaseInCorso())
+        return std::string(TestoAvvioFallito) + *database + ": avvio non concluso" + entro
+            + ", il server del database non risponde";
+    const char *display = std::getenv("DISPLAY");
+    const std::string dove = display != nullptr && *display != '\0' ? std::string(" (display ") + display + ")" : "";
+    return std::string(TestoAvvioFallito) + "Avvio non concluso" + entro + ": il desktop non risponde" + dove;
 }
 
 // What an administrator looks for in the logon logs to find the users still
@@ -51,15 +60,15 @@ void Sincronizza(const std::optional<std::string> &testo)
     try {
         TParametri parametri;
         {
+            const std::string messaggio = std::string(TestoAvvioFallito)
+                + "lettura dei parametri non conclusa entro " + std::to_string(MargineSecondi) + " secondi";
             const TSorvegliante sorvegliante(std::chrono::seconds(MargineSecondi),
-                                             std::string(TestoAvvioFallito)
-                                                 + "lettura dei parametri non conclusa entro "
-                                                 + std::to_string(MargineSecondi) + " secondi");
+                                             [messaggio] { return messaggio; });
             parametri = AnalizzaParametri(testo);
         }
         const int limite = parametri.Connessione.AttesaSecondi + MargineSecondi;
         const TSorvegliante sorvegliante(std::chrono::seconds(limite),
-                                         MessaggioTempoScaduto(parametri.Connessione, limite));
+                                         [limite] { return MessaggioTempoScaduto(limite); });
         TVistaMuta vista;
         TStatoMain stato(vista);
         stato.FormCreate(std::move(parametri));

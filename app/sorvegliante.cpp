@@ -4,13 +4,13 @@
 
 #include <cstdlib>
 
-TSorvegliante::TSorvegliante(std::chrono::seconds limite, std::string messaggio)
+TSorvegliante::TSorvegliante(std::chrono::seconds limite, std::function<std::string()> messaggio)
 {
     FThread = std::thread([this, limite, messaggio = std::move(messaggio)] {
         std::unique_lock blocco(FMutex);
         if (FFine.wait_for(blocco, limite, [this] { return FConcluso; }))
             return;
-        SegnalaFallimentoSilenzioso(messaggio);
+        SegnalaFallimentoSilenzioso(messaggio());
         std::_Exit(1);
     });
 }

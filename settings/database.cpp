@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <map>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -42,7 +44,87 @@ struct TRilascioBuilder {
     void operator()(Firebird::IXpbBuilder *builder) const { builder->dispose(); }
 };
 
+// The waits for a database server in progress in the process, for a
+// watchdog that must say what did not answer.
+std::mutex MutexAttese;
+std::map<std::uint64_t, std::string> Attese;
+std::uint64_t UltimaAttesa = 0;
+
+std::uint64_t IniziaAttesa(const std::string &dove)
+{
+    const std::lock_guard blocco(MutexAttese);
+    Attese.emplace(++UltimaAttesa, dove);
+    return UltimaAttesa;
+}
+
+void FinisciAttesa(std::uint64_t attesa)
+{
+    const std::lock_guard blocco(MutexAttese);
+    Attese.erase(attesa);
+}
+
+// The same for opening a connection.
+class TAttesaApertura
+{
+public:
+    explicit TAttesaApertura(const std::string &dove) : FAttesa(IniziaAttesa(dove)) {}
+    ~TAttesaApertura() { FinisciAttesa(FAttesa); }
+    TAttesaApertura(const TAttesaApertura &) = delete;
+    TAttesaApertura &operator=(const TAttesaApertura &) = delete;
+
+private:
+    std::uint64_t FAttesa;
+};
+
+// "host[/port]" of "host[/port]:alias"; an IPv6 host is in brackets.
+std::string ServerDelNome(const std::string &nome)
+{
+    const size_t host = nome.starts_with('[') ? nome.find(']') : 0;
+    return nome.substr(0, nome.find(':', host == std::string::npos ? 0 : host));
+}
+
+std::string Secondi(int secondi)
+{
+    return std::to_string(secondi) + (secondi == 1 ? " secondo" : " secondi");
+}
+
 } // namespace
+
+std::optional<std::string> AttesaDatabaseInCorso()
+{
+    const std::lock_guard blocco(MutexAttese);
+    if (Attese.empty())
+        return std::nullopt;
+    return Attese.begin()->second;
+}
+
+TDatabase::TChiamata::TChiamata(TDatabase &database)
+    : FDatabase(database), FAttesa(IniziaAttesa(database.Descrizione()))
+{
+    FDatabase.FLimite.Arma(std::chrono::seconds(FDatabase.AttesaRisposta()));
+}
+
+TDatabase::TChiamata::~TChiamata()
+{
+    FDatabase.FLimite.Disarma();
+    FinisciAttesa(FAttesa);
+}
+
+// From the limit's thread while a call waits. For a connection to a server
+// the client closes the connection's socket, which wakes the waiting call
+// with a network error; that cannot be done by asking the server to cancel,
+// since the server is what does not answer. A connection still opening has
+// no handle yet: its socket is shut down directly.
+void TDatabase::Taglia()
+{
+    FTagliata = true;
+    if (FApertura) {
+        FApertura->Taglia(ServerDelNome(FNome));
+        return;
+    }
+    TStato stato;
+    FConnessione->cancelOperation(&stato, fb_cancel_abort);
+}
 
 TDatabase::~TDatabase()
 {
@@ -72,6 +154,13 @@ std::string TDatabase::Descrizione() const
 
 void TDatabase::Fallimento(TStato &stato)
 {
+    if (FTagliata) {
+        // Without the codes of a lost connection: the same operation is not
+        // tried again, which would double the wait.
+        FPersa = true;
+        throw TErroreDatabase(Descrizione(), "nessuna risposta dal server entro " + Secondi(AttesaRisposta())
+                                                 + ", connessione chiusa (" + stato.Testo() + ")");
+    }
     TErroreDatabase errore(Descrizione(), stato.Testo(), stato.Codici());
     if (errore.ConnessionePersa())
         FPersa = true;
@@ -80,6 +169,7 @@ void TDatabase::Fallimento(TStato &stato)
 
 void TDatabase::Apri()
 {
+    FTagliata = false;
     Firebird::IMaster *master;
     try {
         master = ClientFirebird();
@@ -99,21 +189,29 @@ void TDatabase::Apri()
     Firebird::IProvider *provider = master->getDispatcher();
     const auto inizio = std::chrono::steady_clock::now();
     {
+        // The client's own timeout covers only the server's first answer;
+        // the rest of the opening (login, encryption) is bounded here.
         const TGestoriSegnaliConservati segnali;
+        const TAttesaApertura attesa(Descrizione());
+        FApertura.emplace();
+        FLimite.Arma(std::chrono::seconds(AttesaRisposta()));
         FConnessione = provider->attachDatabase(&stato, FNome.c_str(), dpb->getBufferLength(&stato),
                                                 dpb->getBuffer(&stato));
+        FLimite.Disarma();
+        FApertura.reset();
     }
     provider->release();
     if (stato.Fallito()) {
         FConnessione = nullptr;
+        if (FTagliata)
+            throw TErroreDatabase(Descrizione(), "nessuna risposta dal server entro " + Secondi(AttesaRisposta())
+                                                     + " (" + stato.Testo() + ")");
         // A server that does not answer in time is reported by the client
         // as a rejected connection, which would send the reader the wrong way.
         if (std::chrono::steady_clock::now() - inizio >= std::chrono::seconds(FAttesa)) {
-            TErroreDatabase errore(Descrizione(),
-                                   "nessuna risposta dal server entro " + std::to_string(FAttesa)
-                                       + (FAttesa == 1 ? " secondo (" : " secondi (") + stato.Testo() + ")",
-                                   stato.Codici());
-            throw errore;
+            throw TErroreDatabase(Descrizione(),
+                                  "nessuna risposta dal server entro " + Secondi(FAttesa) + " (" + stato.Testo() + ")",
+                                  stato.Codici());
         }
         Fallimento(stato);
     }
@@ -125,11 +223,19 @@ void TDatabase::Chiudi()
     if (FConnessione == nullptr)
         return;
     TStato stato;
-    FConnessione->detach(&stato);
+    // A detach that succeeds releases the connection's handle, which the
+    // limit's thread might still be cutting: a reference of its own keeps
+    // the handle alive until the limit is disarmed.
+    FConnessione->addRef();
+    {
+        const TChiamata chiamata(*this);
+        FConnessione->detach(&stato);
+    }
     // A connection the server already dropped cannot detach: the client's
     // side of it is released all the same.
     if (stato.Fallito())
         FConnessione->release();
+    FConnessione->release();
     FConnessione = nullptr;
 }
 

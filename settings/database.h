@@ -1,5 +1,11 @@
 #pragma once
 
+#include "settings/limite_chiamate.h"
+#include "settings/socket_apertura.h"
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Firebird {
@@ -19,8 +25,35 @@ public:
     // "server:alias", the client's form of a database on a server.
     void ImpostaNomeDatabase(const std::string &nome);
     void ImpostaCredenziali(const std::string &utente, const std::string &password);
-    // How long opening the connection may wait for the server.
+    // How long opening the connection may wait for the server's first
+    // answer; opening it and every later call on it may wait that long plus
+    // MargineRisposta.
     void ImpostaAttesaConnessione(int secondi);
+
+    // Beyond the connection's wait, a call on the open connection may take
+    // this long: a row lock that the server waits for on its own
+    // (TTransazione::AttesaBlocco), and some slack.
+    static constexpr int MargineRisposta = 8;
+    int AttesaRisposta() const { return FAttesa + MargineRisposta; }
+
+    // A call into the client that waits for the server on this open
+    // connection. While the object lives the call counts as a wait on this
+    // database (AttesaDatabaseInCorso) and is bounded by AttesaRisposta():
+    // past it the connection is closed by force, which makes the call return
+    // with a failure, and every failure on that connection is then reported
+    // as the server that did not answer. The next operation opens it again.
+    class TChiamata
+    {
+    public:
+        explicit TChiamata(TDatabase &database);
+        ~TChiamata();
+        TChiamata(const TChiamata &) = delete;
+        TChiamata &operator=(const TChiamata &) = delete;
+
+    private:
+        TDatabase &FDatabase;
+        std::uint64_t FAttesa;
+    };
 
     void Apri();
     bool Connesso() const { return FConnessione != nullptr; }
@@ -40,10 +73,20 @@ public:
     [[noreturn]] void Fallimento(TStato &stato);
 
 private:
+    void Taglia();
+
     std::string FNome;
     std::string FUtente;
     std::string FPassword;
     int FAttesa = 10;
     Firebird::IAttachment *FConnessione = nullptr;
     bool FPersa = false;
+    std::atomic<bool> FTagliata = false;
+    std::optional<TSocketApertura> FApertura; // while the connection opens
+    TLimiteChiamate FLimite{[this] { Taglia(); }};
 };
+
+// Where a call of this process is waiting for a database server right now,
+// opening a connection or on an open one ("Database server:alias, utente
+// USER"), or nothing.
+std::optional<std::string> AttesaDatabaseInCorso();

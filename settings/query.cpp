@@ -107,8 +107,11 @@ void TQuery::Prepara()
 {
     Chiudi();
     TStato stato;
-    FStatement = FDatabase.Connessione()->prepare(&stato, FTransazione.Transazione(), 0, FSQL.c_str(),
-                                                  DialettoSQL, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    {
+        const TDatabase::TChiamata chiamata(FDatabase);
+        FStatement = FDatabase.Connessione()->prepare(&stato, FTransazione.Transazione(), 0, FSQL.c_str(),
+                                                      DialettoSQL, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    }
     if (stato.Fallito()) {
         FStatement = nullptr;
         Fallimento(stato);
@@ -171,8 +174,11 @@ void TQuery::Apri()
 {
     Prepara();
     TStato stato;
-    FRisultato = FStatement->openCursor(&stato, FTransazione.Transazione(), FIngresso,
-                                        FDatiIngresso.data(), nullptr, 0);
+    {
+        const TDatabase::TChiamata chiamata(FDatabase);
+        FRisultato = FStatement->openCursor(&stato, FTransazione.Transazione(), FIngresso,
+                                            FDatiIngresso.data(), nullptr, 0);
+    }
     if (stato.Fallito()) {
         FRisultato = nullptr;
         Fallimento(stato);
@@ -189,7 +195,11 @@ void TQuery::Apri()
 void TQuery::Successivo()
 {
     TStato stato;
-    const int esito = FRisultato->fetchNext(&stato, FRiga.data());
+    int esito;
+    {
+        const TDatabase::TChiamata chiamata(FDatabase);
+        esito = FRisultato->fetchNext(&stato, FRiga.data());
+    }
     if (stato.Fallito())
         Fallimento(stato);
     FFineDati = esito != Firebird::IStatus::RESULT_OK;
@@ -258,7 +268,10 @@ void TQuery::Chiudi()
 {
     if (FRisultato != nullptr) {
         TStato stato;
-        FRisultato->close(&stato);
+        {
+            const TDatabase::TChiamata chiamata(FDatabase);
+            FRisultato->close(&stato);
+        }
         if (stato.Fallito())
             FRisultato->release();
         FRisultato = nullptr;
@@ -273,7 +286,10 @@ void TQuery::Chiudi()
     }
     if (FStatement != nullptr) {
         TStato stato;
-        FStatement->free(&stato);
+        {
+            const TDatabase::TChiamata chiamata(FDatabase);
+            FStatement->free(&stato);
+        }
         if (stato.Fallito())
             FStatement->release();
         FStatement = nullptr;
@@ -285,8 +301,11 @@ void TQuery::Esegui()
 {
     Prepara();
     TStato stato;
-    FStatement->execute(&stato, FTransazione.Transazione(), FIngresso, FDatiIngresso.data(), nullptr,
-                        nullptr);
+    {
+        const TDatabase::TChiamata chiamata(FDatabase);
+        FStatement->execute(&stato, FTransazione.Transazione(), FIngresso, FDatiIngresso.data(), nullptr,
+                            nullptr);
+    }
     if (stato.Fallito())
         Fallimento(stato);
 }

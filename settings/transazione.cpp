@@ -38,7 +38,10 @@ TTransazione::~TTransazione()
     if (!Attiva())
         return;
     TStato stato;
-    FTransazione->rollback(&stato);
+    {
+        const TDatabase::TChiamata chiamata(FDatabase);
+        FTransazione->rollback(&stato);
+    }
     if (stato.Fallito())
         FTransazione->release();
 }
@@ -51,8 +54,12 @@ void TTransazione::Avvia(TAccesso accesso)
     static const std::vector<unsigned char> scrittura = ParametriTransazione(TAccesso::Scrittura);
     const std::vector<unsigned char> &tpb = accesso == TAccesso::Lettura ? lettura : scrittura;
     TStato stato;
-    Firebird::ITransaction *transazione = FDatabase.Connessione()->startTransaction(
-        &stato, static_cast<unsigned>(tpb.size()), tpb.data());
+    Firebird::ITransaction *transazione;
+    {
+        const TDatabase::TChiamata chiamata(FDatabase);
+        transazione = FDatabase.Connessione()->startTransaction(&stato, static_cast<unsigned>(tpb.size()),
+                                                                tpb.data());
+    }
     if (stato.Fallito())
         FDatabase.Fallimento(stato);
     FTransazione = transazione;
@@ -61,7 +68,10 @@ void TTransazione::Avvia(TAccesso accesso)
 void TTransazione::Conferma()
 {
     TStato stato;
-    FTransazione->commit(&stato);
+    {
+        const TDatabase::TChiamata chiamata(FDatabase);
+        FTransazione->commit(&stato);
+    }
     if (stato.Fallito())
         FDatabase.Fallimento(stato); // still active: rolled back by the destructor
     FTransazione = nullptr;

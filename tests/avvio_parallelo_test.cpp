@@ -2,6 +2,7 @@
 #include "ui/frmMain.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/desktop_test.h"
+#include "tests/support/inoltro.h"
 #include "tests/support/risposta_dialogo.h"
 #include "tests/support/tabella.h"
 
@@ -88,4 +89,27 @@ TEST_F(AvvioParalleloTest, AFailedStartUpIsReportedAndShowsOnlyWhatItReached)
         EXPECT_EQ(Controllo<QLineEdit>(finestra, "edtColoreFondoCorvida")->text(), "");
     }
     EXPECT_EQ(LeggiPrimaryColor(), "#102030");
+}
+
+TEST_F(AvvioParalleloTest, ANetworkThatGoesSilentOnceConnectedEndsTheStartUpWithTheErrorDialog)
+{
+    const TServerFirebird &server = ServerFirebird();
+    TInoltroSilenzioso inoltro;
+    inoltro.SilenziaDopoLApertura();
+    QString testo;
+    TRispostaDialogo<QMessageBox> risposta([&](QMessageBox &dialogo) {
+        testo = dialogo.text();
+        return dialogo.button(QMessageBox::Ok);
+    });
+    TAvvioParallelo avvio("Codice_utente 12 DBServer " + inoltro.Server() + " DBalias " + server.alias + " DBuser "
+                          + server.utente + " DBpassword " + server.password + " dbtimeout 1");
+    TfrmMain finestra(avvio);
+    ASSERT_TRUE(risposta.Visto());
+    EXPECT_FALSE(finestra.AvvioRiuscito());
+    EXPECT_TRUE(testo.startsWith(QString::fromStdString("Impossibile inizializzare Velaturo:\nDatabase "
+                                                        + inoltro.Server() + ":" + server.alias + ", utente "
+                                                        + server.utente + ": nessuna risposta dal server entro 9 secondi")))
+        << testo.toStdString();
+    EXPECT_EQ(LeggiPrimaryColor(), "#102030");
+    EXPECT_EQ(tabella.Righe(), (std::vector<TRiga>{RigaColore, RigaSwitch}));
 }

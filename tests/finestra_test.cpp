@@ -5,6 +5,7 @@
 #include "tests/support/ambiente.h"
 #include "tests/support/desktop_test.h"
 #include "tests/support/guasti.h"
+#include "tests/support/inoltro.h"
 #include "tests/support/risposta_dialogo.h"
 #include "tests/support/tabella.h"
 
@@ -698,4 +699,40 @@ TEST_F(FinestraTest, AfterTheServerIsKilledAndRestartedTheWindowWorksAgain)
     EXPECT_EQ(LeggiPrimaryColor(), "#00ff80");
     TTabellaTest dopo; // the fixture's connection went with the server
     EXPECT_EQ(dopo.Righe(), (Righe{RigaColore, {2, Switch, "1", 12}}));
+}
+
+TEST_F(FinestraTest, ANetworkThatGoesSilentBlocksACommandOnlyForTheBoundThenIsReported)
+{
+    const TServerFirebird &server = ServerFirebird();
+    TInoltroSilenzioso inoltro;
+    Apri("Codice_utente 12 DBServer " + inoltro.Server() + " DBalias " + server.alias + " DBuser " + server.utente
+         + " DBpassword " + server.password + " dbtimeout 1");
+    inoltro.Silenzia();
+    const QString dove = QString::fromStdString("Database " + inoltro.Server() + ":" + server.alias + ", utente "
+                                                + server.utente + ": ");
+    {
+        TErroreVisto visto;
+        TRispostaDialogo<QMessageBox> risposta(AnnotaEChiudi(visto));
+        CliccaCasella();
+        ASSERT_TRUE(risposta.Visto());
+        EXPECT_EQ(visto.titolo, "Velaturo");
+        EXPECT_TRUE(visto.testo.startsWith(dove + "nessuna risposta dal server entro 9 secondi"))
+            << visto.testo.toStdString();
+    }
+    EXPECT_FALSE(Chk()->isChecked());
+    EXPECT_EQ(LeggiPrimaryColor(), "#102030");
+
+    // The window still answers: the next command opens the connection again,
+    // which the silent network refuses within the connection's wait.
+    {
+        TErroreVisto visto;
+        TRispostaDialogo<QMessageBox> risposta(AnnotaEChiudi(visto));
+        CliccaCasella();
+        ASSERT_TRUE(risposta.Visto());
+        EXPECT_TRUE(visto.testo.startsWith(dove + "nessuna risposta dal server entro 1 secondo"))
+            << visto.testo.toStdString();
+    }
+    EXPECT_TRUE(finestra->isVisible());
+    EXPECT_FALSE(Chk()->isChecked());
+    EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
 }

@@ -5,6 +5,7 @@
 #include "settings/query.h"
 #include "settings/transazione.h"
 #include "tests/support/ambiente.h"
+#include "tests/support/inoltro.h"
 #include "tests/support/tabella.h"
 
 #include <gtest/gtest.h>
@@ -294,4 +295,93 @@ TEST(ImpostazioniLegacyTest, CharTextsComeBackTrimmedAndAUserCodeBeyondSmallintN
     EXPECT_EQ(LeggiImpostazione(database, "ColoreFondoCorvida", 12), "FFFFFF");
     const std::vector<TRiga> dopo = legacy.Righe();
     EXPECT_EQ(std::vector<TRiga>(dopo.begin(), dopo.begin() + 2), prima);
+}
+
+// A network that goes silent on an open connection (no answer, no reset):
+// the call waiting for the server gives up after the connection's wait plus
+// the margin, the failure names the database and the user, and nothing of
+// the operation is committed.
+TEST(ConnessioneSilenziosaTest, AnOperationCutOffByASilentNetworkFailsNamingTheDatabaseAndWritesNothing)
+{
+    const TServerFirebird &server = ServerFirebird();
+    TTabellaTest tabella;
+    tabella.Svuota();
+    tabella.Inserisci({1, "Colore", "AAAAAA", 12});
+    const std::vector<TRiga> prima = tabella.Righe();
+    enum class TQuando { PrimaChiamata, UltimaChiamata };
+    struct Caso {
+        const char *nome;
+        std::function<void(TDatabase &)> operazione;
+        TQuando quando;
+    };
+    const Caso casi[] = {
+        {"read", [](TDatabase &database) { LeggiImpostazione(database, "Colore", 12); }, TQuando::PrimaChiamata},
+        {"write", [](TDatabase &database) { ScriviImpostazione(database, "Colore", 12, "BBBBBB"); },
+         TQuando::PrimaChiamata},
+        // The commit: the update reached the server, the commit does not.
+        {"commit", [](TDatabase &database) { ScriviImpostazione(database, "Colore", 12, "BBBBBB"); },
+         TQuando::UltimaChiamata},
+    };
+    for (const Caso &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        TInoltroSilenzioso inoltro;
+        TParametriConnessione parametri = Parametri(server.utente, server.password);
+        parametri.Server = inoltro.Server();
+        parametri.AttesaSecondi = 1;
+        TDatabase database;
+        ConnettiDatabase(database, parametri);
+        if (caso.quando == TQuando::PrimaChiamata) {
+            inoltro.Silenzia();
+        } else {
+            // The same write of the same text, once through the relay, counts
+            // the client's turns up to its last one.
+            const int aperta = inoltro.TurniClient();
+            ScriviImpostazione(database, "Colore", 12, "AAAAAA");
+            const int ultima = inoltro.TurniClient();
+            ASSERT_GT(ultima, aperta + 1);
+            database.Chiudi();
+            inoltro.SilenziaDopoTurni(ultima - 1);
+            ConnettiDatabase(database, parametri);
+        }
+
+        const std::string messaggio = Fallimento([&] { caso.operazione(database); });
+        EXPECT_EQ(messaggio.rfind("Database " + inoltro.Server() + ":" + server.alias + ", utente " + server.utente
+                                      + ": nessuna risposta dal server entro 9 secondi, connessione chiusa",
+                                  0),
+                  0u)
+            << messaggio;
+        EXPECT_TRUE(database.ConnessionePersa());
+    }
+    EXPECT_EQ(tabella.Righe(), prima);
+}
+
+// The client's own timeout covers only the server's first answer; a network
+// that goes silent later in the opening (the login, the encryption) is
+// given up all the same.
+TEST(ConnessioneSilenziosaTest, AConnectionThatGoesSilentWhileOpeningFailsNamingTheDatabase)
+{
+    const TServerFirebird &server = ServerFirebird();
+    TInoltroSilenzioso inoltro;
+    TParametriConnessione parametri = Parametri(server.utente, server.password);
+    parametri.Server = inoltro.Server();
+    parametri.AttesaSecondi = 1;
+    int turni;
+    {
+        TDatabase database;
+        ConnettiDatabase(database, parametri);
+        turni = inoltro.TurniClient();
+    }
+    ASSERT_GE(turni, 2);
+    for (int dopo = 0; dopo < turni; ++dopo) {
+        SCOPED_TRACE(dopo);
+        inoltro.SilenziaDopoTurni(dopo);
+        TDatabase database;
+        const std::string messaggio = Fallimento([&] { ConnettiDatabase(database, parametri); });
+        EXPECT_EQ(messaggio.rfind("Database " + inoltro.Server() + ":" + server.alias + ", utente " + server.utente
+                                      + ": nessuna risposta dal server entro ",
+                                  0),
+                  0u)
+            << messaggio;
+        EXPECT_FALSE(database.Connesso());
+    }
 }

@@ -1,6 +1,7 @@
 #include "tests/support/ambiente.h"
 #include "tests/support/ambiente_dconf.h"
 #include "tests/support/guasti.h"
+#include "tests/support/inoltro.h"
 #include "tests/support/tabella.h"
 
 #include <QHostAddress>
@@ -454,7 +455,27 @@ TEST_F(SincronizzaTest, AFrozenDesktopEndsTheSilentModeAfterItsTimeLimit)
     const TProcessoFermo fermo(PidServerX());
     const TEsito esito = Sincronizza(Argomenti(ServerFirebird().Parametri("12") + " dbtimeout 1"));
     EXPECT_EQ(esito.codice, 1);
-    EXPECT_NE(esito.errori.find("avvio non concluso entro 31 secondi"), std::string::npos) << esito.errori;
+    EXPECT_EQ(esito.errori, "Impossibile inizializzare Velaturo:\nAvvio non concluso entro 31 secondi: il desktop non "
+                            "risponde (display " + std::string(std::getenv("DISPLAY")) + ")\n");
+}
+
+TEST_F(SincronizzaTest, ANetworkThatGoesSilentOnceConnectedFailsNamingTheDatabase)
+{
+    tabella.Inserisci({1, Colore, "00A0FF", 12});
+    tabella.Inserisci({2, Switch, "1", 12});
+    const std::vector<TRiga> prima = tabella.Righe();
+    const TServerFirebird &server = ServerFirebird();
+    TInoltroSilenzioso inoltro;
+    inoltro.SilenziaDopoLApertura();
+    const TEsito esito = Sincronizza(Argomenti(server.Parametri("12") + " DBServer " + inoltro.Server() + " dbtimeout 1"));
+    EXPECT_EQ(esito.codice, 1);
+    EXPECT_EQ(esito.errori.rfind("Impossibile inizializzare Velaturo:\nDatabase " + inoltro.Server() + ":" + server.alias
+                                     + ", utente " + server.utente + ": nessuna risposta dal server entro 9 secondi",
+                                 0),
+              0u)
+        << esito.errori;
+    EXPECT_EQ(ColoreNelKeyfile(), "#102030");
+    EXPECT_EQ(tabella.Righe(), prima);
 }
 
 TEST(SincronizzaSegnaliTest, SigintAndSigtermEndTheProgramWhileItConnects)
