@@ -32,6 +32,9 @@ void TStatoMain::FormCreate(const std::optional<std::string_view> &primoArgoment
 
     const auto corvida = HexToColor(LeggiImpostazione(*FDatabase, ImpostazioneColoreCorvida, FUtente));
     FColoreCorvida = corvida.value_or(FColoreWindows);
+    // With no colour stored the desktop keeps its own, whatever it shows.
+    if (!corvida)
+        FColoreWindowsNoto = true;
     FVista->MostraColoreCorvida(FColoreCorvida);
 
     // Only exactly "1" turns the switch on. The row already holds "1", so
@@ -51,7 +54,9 @@ void TStatoMain::LeggiParametri(const std::optional<std::string_view> &primoArgo
 
 void TStatoMain::AggiornaColoreWindows()
 {
-    FColoreWindows = LeggiColoreFondoWindows();
+    const auto colore = LeggiColoreFondoSessione();
+    FColoreWindows = colore.value_or(0);
+    FColoreWindowsNoto = colore.has_value();
     FVista->MostraColoreWindows(FColoreWindows);
 }
 
@@ -59,6 +64,7 @@ void TStatoMain::ImpostaColoreWindows(TColor colore)
 {
     ScriviColoreFondoWindows(colore);
     FColoreWindows = colore;
+    FColoreWindowsNoto = true;
     FVista->MostraColoreWindows(FColoreWindows);
 }
 
@@ -100,7 +106,7 @@ void TStatoMain::ImpostaAssegnazioneAutomatica(bool attiva)
 
 void TStatoMain::AssegnaSeDiverso()
 {
-    if (FColoreWindows != FColoreCorvida)
+    if (!FColoreWindowsNoto || FColoreWindows != FColoreCorvida)
         AssegnaFondoCorvidaAWindows();
 }
 
