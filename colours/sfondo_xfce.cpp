@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Xfce keeps the background of each monitor and workspace in the xfconf
 // channel "xfce4-desktop", under /backdrop/screenN/monitorNAME/workspaceN/:
@@ -193,15 +194,73 @@ GVariant *RgbaDaColore(TColor rgb)
     return g_variant_builder_end(&componenti);
 }
 
-void ImpostaProprieta(GDBusConnection *connessione, const std::string &nome, GVariant *valore)
-{
+struct TProprieta {
+    std::string nome;
+    GVariant *valore; // floating, taken by the call
+};
+
+// The answer to one SetProperty call.
+struct TRisposta {
     TErrore errore;
-    ChiamaXfconf(connessione, "SetProperty", g_variant_new("(ssv)", CanaleDesktop, nome.c_str(), valore),
-                 nullptr, errore);
-    if (errore) {
-        g_dbus_error_strip_remote_error(errore.get());
-        throw std::runtime_error("Impossibile scrivere la proprietà " + nome + " del canale xfconf "
-                                 + CanaleDesktop + ": " + errore->message);
+    bool arrivata = false;
+};
+
+void RispostaArrivata(GObject *connessione, GAsyncResult *esito, gpointer dati)
+{
+    auto *risposta = static_cast<TRisposta *>(dati);
+    GError *dettaglio = nullptr;
+    if (GVariant *vuota = g_dbus_connection_call_finish(G_DBUS_CONNECTION(connessione), esito, &dettaglio))
+        g_variant_unref(vuota);
+    risposta->errore.reset(dettaglio);
+    risposta->arrivata = true;
+}
+
+// A main context of this thread's own for the answers of the calls made
+// while it lives.
+class TContestoRisposte
+{
+public:
+    TContestoRisposte() : FContesto(g_main_context_new()) { g_main_context_push_thread_default(FContesto); }
+    ~TContestoRisposte()
+    {
+        g_main_context_pop_thread_default(FContesto);
+        g_main_context_unref(FContesto);
+    }
+    TContestoRisposte(const TContestoRisposte &) = delete;
+    TContestoRisposte &operator=(const TContestoRisposte &) = delete;
+
+    GMainContext *Contesto() const { return FContesto; }
+
+private:
+    GMainContext *FContesto;
+};
+
+// Sends every write at once and waits once for all the answers, each bounded
+// by the call's own time limit. The first refusal, in the order given, is
+// reported.
+void ImpostaProprieta(GDBusConnection *connessione, const std::vector<TProprieta> &proprieta)
+{
+    std::vector<TRisposta> risposte(proprieta.size());
+    {
+        const TContestoRisposte contesto;
+        for (std::size_t i = 0; i < proprieta.size(); ++i) {
+            g_dbus_connection_call(connessione, ServizioXfconf, OggettoXfconf, InterfacciaXfconf, "SetProperty",
+                                   g_variant_new("(ssv)", CanaleDesktop, proprieta[i].nome.c_str(),
+                                                 proprieta[i].valore),
+                                   nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, AttesaMassimaMs, nullptr,
+                                   RispostaArrivata, &risposte[i]);
+        }
+        for (const TRisposta &risposta : risposte) {
+            while (!risposta.arrivata)
+                g_main_context_iteration(contesto.Contesto(), TRUE);
+        }
+    }
+    for (std::size_t i = 0; i < proprieta.size(); ++i) {
+        if (GError *errore = risposte[i].errore.get()) {
+            g_dbus_error_strip_remote_error(errore);
+            throw std::runtime_error("Impossibile scrivere la proprietà " + proprieta[i].nome + " del canale xfconf "
+                                     + CanaleDesktop + ": " + errore->message);
+        }
     }
 }
 
@@ -254,8 +313,10 @@ void ScriviColoreXfce(TColor rgb)
     const TXfconf xfconf = ApriXfconf();
     if (!xfconf.proprieta)
         return;
+    std::vector<TProprieta> proprieta;
     for (const std::string &cartella : SfondiPresenti(xfconf.proprieta.get())) {
-        ImpostaProprieta(xfconf.connessione.get(), cartella + ProprietaColore, RgbaDaColore(rgb));
-        ImpostaProprieta(xfconf.connessione.get(), cartella + ProprietaStile, g_variant_new_int32(StileTinta));
+        proprieta.push_back({cartella + ProprietaColore, RgbaDaColore(rgb)});
+        proprieta.push_back({cartella + ProprietaStile, g_variant_new_int32(StileTinta)});
     }
+    ImpostaProprieta(xfconf.connessione.get(), proprieta);
 }
