@@ -158,6 +158,44 @@ TEST_F(SincronizzaTest, WithADisplayButNoSessionBusNothingIsStartedNorCreated)
     }
 }
 
+TEST_F(SincronizzaTest, AnXfconfDaemonThatIsNotRunningIsNotStarted)
+{
+    tabella.Inserisci({1, Colore, "00A0FF", 12});
+    tabella.Inserisci({2, Switch, "1", 12});
+    // A session bus that would start xfconfd on demand (the installed
+    // service file), with nothing running on it yet.
+    QTemporaryDir casa;
+    ASSERT_TRUE(casa.isValid());
+    // What the bus starts inherits its environment, with this entry, and
+    // leaves the bus's process tree.
+    const QString marca = QStringLiteral("VELATURO_TEST_BUS=") + casa.path();
+    QProcessEnvironment ambienteBus = QProcessEnvironment::systemEnvironment();
+    ambienteBus.insert(QStringLiteral("XDG_CONFIG_HOME"), casa.path());
+    ambienteBus.insert(marca.section('=', 0, 0), marca.section('=', 1));
+    QProcess bus;
+    bus.setProcessEnvironment(ambienteBus);
+    bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                              QStringLiteral("--nopidfile"), QStringLiteral("--print-address")});
+    ASSERT_TRUE(bus.waitForReadyRead(10000)) << bus.readAllStandardError().toStdString();
+    const QString indirizzo = QString::fromUtf8(bus.readLine()).trimmed();
+
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), indirizzo);
+    ambiente.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("XFCE"));
+    const TEsito esito = Sincronizza(Argomenti(ServerFirebird().Parametri("12")), ambiente);
+    EXPECT_EQ(esito.codice, 0) << esito.errori;
+    EXPECT_EQ(ColoreNelKeyfile(), "#00a0ff");
+
+    std::vector<int> avviati = ProcessiConVoceAmbiente(marca.toStdString());
+    std::erase(avviati, static_cast<int>(bus.processId()));
+    EXPECT_EQ(avviati, std::vector<int>{});
+    for (const int pid : avviati)
+        kill(pid, SIGKILL);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(casa.path().toStdString()) / "xfce4"));
+    bus.terminate();
+    bus.waitForFinished();
+}
+
 TEST_F(SincronizzaTest, FailuresGoToStandardErrorWithExitCodeOne)
 {
     const TServerFirebird &server = ServerFirebird();

@@ -79,3 +79,4 @@ std::vector<int> ProcessiConVoceAmbiente(const std::string &voce)
     }
     return trovati;
 }
+
