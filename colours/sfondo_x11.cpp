@@ -160,7 +160,9 @@ void MostraColoreSessioneX11(TColor rgb)
 
     // Reading, freeing and replacing the previous pixmap is one step for
     // every setter: two processes showing a colour at the same moment (two
-    // logons of one user) must not free each other's pixmap half-way.
+    // logons of one user) must not free each other's pixmap half-way, nor
+    // leave one named by nobody and kept for good. The grab costs no wait of
+    // its own: its two requests go out with the others.
     XGrabServer(d);
 
     // Compositors paint the root from the pixmap named in these properties.
