@@ -1,11 +1,12 @@
 #include "app/stato_main.h"
 
-#include "app/parametri.h"
 #include "colours/colore_hex.h"
 #include "colours/sfondo_desktop.h"
 #include "colours/testo_colore.h"
 #include "settings/database.h"
 #include "settings/impostazioni.h"
+
+#include <utility>
 
 TStatoMain::TStatoMain(TVistaMain &vista) : FVista(&vista) {}
 
@@ -22,15 +23,27 @@ TStatoMain::~TStatoMain()
 
 void TStatoMain::FormCreate(const std::optional<std::string_view> &primoArgomento)
 {
-    FParams = TListaParametri();
+    FParams = TParametri();
     FDatabase = std::make_unique<TDatabase>();
-
     LeggiParametri(primoArgomento);
-    FUtente = LeggiCodiceUtente(FParams);
-    ConnettiDatabase(*FDatabase, FParams);
+    Avvia();
+}
+
+void TStatoMain::FormCreate(TParametri parametri)
+{
+    FDatabase = std::make_unique<TDatabase>();
+    FParams = std::move(parametri);
+    Avvia();
+}
+
+void TStatoMain::Avvia()
+{
+    FUtente = FParams.CodiceUtente;
+    ConnettiDatabase(*FDatabase, FParams.Connessione);
     AggiornaColoreWindows();
 
     const auto corvida = HexToColor(LeggiImpostazione(*FDatabase, ImpostazioneColoreCorvida, FUtente));
+    FColoreCorvidaSalvato = corvida.has_value();
     FColoreCorvida = corvida.value_or(FColoreWindows);
     // With no colour stored the desktop keeps its own, whatever it shows.
     if (!corvida)
@@ -45,6 +58,11 @@ void TStatoMain::FormCreate(const std::optional<std::string_view> &primoArgoment
         FVista->MostraAssegnazioneAutomatica(true);
         AssegnaSeDiverso();
     }
+}
+
+std::string TStatoMain::DescrizioneDatabase() const
+{
+    return FDatabase ? FDatabase->Descrizione() : std::string();
 }
 
 void TStatoMain::LeggiParametri(const std::optional<std::string_view> &primoArgomento)
