@@ -45,6 +45,9 @@ void TStatoMain::Avvia()
     const auto corvida = HexToColor(LeggiImpostazione(*FDatabase, ImpostazioneColoreCorvida, FUtente));
     FColoreCorvidaSalvato = corvida.has_value();
     FColoreCorvida = corvida.value_or(FColoreWindows);
+    // With no colour stored the desktop keeps its own, whatever it shows.
+    if (!corvida)
+        FColoreWindowsNoto = true;
     FVista->MostraColoreCorvida(FColoreCorvida);
 
     // Only exactly "1" turns the switch on. The row already holds "1", so
@@ -69,7 +72,9 @@ void TStatoMain::LeggiParametri(const std::optional<std::string_view> &primoArgo
 
 void TStatoMain::AggiornaColoreWindows()
 {
-    FColoreWindows = LeggiColoreFondoWindows();
+    const auto colore = LeggiColoreFondoSessione();
+    FColoreWindows = colore.value_or(0);
+    FColoreWindowsNoto = colore.has_value();
     FVista->MostraColoreWindows(FColoreWindows);
 }
 
@@ -77,6 +82,7 @@ void TStatoMain::ImpostaColoreWindows(TColor colore)
 {
     ScriviColoreFondoWindows(colore);
     FColoreWindows = colore;
+    FColoreWindowsNoto = true;
     FVista->MostraColoreWindows(FColoreWindows);
 }
 
@@ -118,7 +124,7 @@ void TStatoMain::ImpostaAssegnazioneAutomatica(bool attiva)
 
 void TStatoMain::AssegnaSeDiverso()
 {
-    if (FColoreWindows != FColoreCorvida)
+    if (!FColoreWindowsNoto || FColoreWindows != FColoreCorvida)
         AssegnaFondoCorvidaAWindows();
 }
 

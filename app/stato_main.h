@@ -72,6 +72,9 @@ private:
     std::unique_ptr<TDatabase> FDatabase;
     std::int32_t FUtente = 0;
     TColor FColoreWindows = 0;
+    // Whether FColoreWindows is what the desktop shows. A desktop that keeps
+    // no colour of its own differs from every colour.
+    bool FColoreWindowsNoto = false;
     TColor FColoreCorvida = 0;
     bool FColoreCorvidaSalvato = false;
     bool FAssegnaAutomaticamente = false;

@@ -39,7 +39,8 @@ bench_start_services() {
     bench_services+=(xvfb-server)
     # shellcheck disable=SC1091
     source "$work/xvfb-server/env"
-    export DISPLAY GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME=$work/config
+    # A GNOME session (the yardstick reads GNOME's key), with no session bus.
+    export DISPLAY GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME=$work/config XDG_CURRENT_DESKTOP=GNOME
     unset DBUS_SESSION_BUS_ADDRESS
 }
 

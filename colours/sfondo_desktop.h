@@ -2,11 +2,22 @@
 
 #include "colours/colore.h"
 
+#include <optional>
+
 // The desktop background colour of the current user. One backend per
 // platform implements these; the build picks the file.
 
-// Reads the colour the desktop keeps for later logons; black when there is
-// none or it cannot be read as a colour.
+// Prepares the process for the desktop's libraries; call it at the start of
+// main, before any thread starts. On Linux: where no session bus runs, none
+// is started for this process (see colours/bus_sessione.h).
+void PreparaProcessoDesktop();
+
+// The colour the desktop shows in this session, when it is known. Nothing
+// when the session's desktop keeps no colour of its own: it then counts as
+// different from any colour.
+std::optional<TColor> LeggiColoreFondoSessione();
+
+// The same colour; black when it is not known.
 TColor LeggiColoreFondoWindows();
 
 // Stores the colour for later logons, then shows it in the current session

@@ -1,7 +1,9 @@
 #include "colours/sfondo_desktop.h"
 
-#include "colours/backend_sfondo_linux.h"
+#include "colours/bus_sessione.h"
+#include "colours/sfondo_gsettings.h"
 #include "colours/sfondo_x11.h"
+#include "colours/sfondo_xfce.h"
 #include "colours/testo_colore.h"
 #include "common/testo.h"
 
@@ -11,31 +13,33 @@
 
 namespace {
 
-// Every desktop whose settings are on this machine keeps the colour for
-// later logons, whichever of them the user logs on to next.
-std::array<const TBackendSfondo *, 4> Desktop()
-{
-    return {&SfondoGnome(), &SfondoCinnamon(), &SfondoMate(), &SfondoXfce()};
-}
+using TLeggiColore = std::optional<TColor> (*)();
+
+std::optional<TColor> ColoreGnome() { return LeggiColoreGSettings(SchemaSfondoGnome); }
+std::optional<TColor> ColoreCinnamon() { return LeggiColoreGSettings(SchemaSfondoCinnamon); }
+std::optional<TColor> ColoreMate() { return LeggiColoreGSettings(SchemaSfondoMate); }
 
 struct TNomeDesktop {
     std::string_view nome;
-    const TBackendSfondo &(*backend)();
+    TLeggiColore colore;
 };
 
-// The names a session gives its desktop in XDG_CURRENT_DESKTOP.
+// The names a session gives its desktop in XDG_CURRENT_DESKTOP. Each of
+// these desktops keeps its own background setting.
 constexpr std::array<TNomeDesktop, 6> NomiDesktop = {{
-    {"GNOME", SfondoGnome},
-    {"Unity", SfondoGnome},
-    {"ubuntu", SfondoGnome},
-    {"X-Cinnamon", SfondoCinnamon},
-    {"MATE", SfondoMate},
-    {"XFCE", SfondoXfce},
+    {"GNOME", ColoreGnome},
+    {"Unity", ColoreGnome},
+    {"ubuntu", ColoreGnome},
+    {"X-Cinnamon", ColoreCinnamon},
+    {"MATE", ColoreMate},
+    {"XFCE", LeggiColoreXfce},
 }};
 
-// The desktop the session runs: the first name in XDG_CURRENT_DESKTOP (a
-// colon-separated list) that is known, or GNOME.
-const TBackendSfondo &DesktopDellaSessione()
+// How to read the colour of the desktop the session runs: the first name in
+// XDG_CURRENT_DESKTOP (a colon-separated list) that is known. Nothing in a
+// session with no desktop this program knows: a bare window manager, whose
+// background is the X root window's.
+TLeggiColore DesktopDellaSessione()
 {
     const char *variabile = std::getenv("XDG_CURRENT_DESKTOP");
     std::string_view nomi = variabile != nullptr ? variabile : "";
@@ -44,11 +48,11 @@ const TBackendSfondo &DesktopDellaSessione()
         const std::string_view nome = nomi.substr(0, fine);
         for (const TNomeDesktop &noto : NomiDesktop) {
             if (MinuscoloAscii(nome) == MinuscoloAscii(noto.nome))
-                return noto.backend();
+                return noto.colore;
         }
         nomi = fine == std::string_view::npos ? std::string_view() : nomi.substr(fine + 1);
     }
-    return SfondoGnome();
+    return nullptr;
 }
 
 // The usual system colour scheme, RRGGBB, by system colour index. Index 1,
@@ -63,20 +67,33 @@ constexpr int IndiceSfondo = 1;
 
 } // namespace
 
-// The session's own desktop first; where it keeps no colour, GNOME's
-// setting as before; black when there is neither.
-TColor LeggiColoreFondoWindows()
+void PreparaProcessoDesktop()
 {
-    if (const auto colore = DesktopDellaSessione().LeggiColore())
-        return *colore;
-    return SfondoGnome().LeggiColore().value_or(0);
+    EscludiAvvioBusSessione();
 }
 
+// Only the session's own desktop: another desktop's setting says nothing of
+// what this session shows (GNOME's key keeps the colour of the last GNOME
+// logon whatever ran since).
+std::optional<TColor> LeggiColoreFondoSessione()
+{
+    const TLeggiColore desktop = DesktopDellaSessione();
+    return desktop != nullptr ? desktop() : LeggiColoreSessioneX11();
+}
+
+TColor LeggiColoreFondoWindows()
+{
+    return LeggiColoreFondoSessione().value_or(0);
+}
+
+// Every desktop present keeps the colour for later logons, whichever of them
+// the user logs on to next; the X root window shows it at once where no
+// desktop draws over it.
 void ScriviColoreFondoWindows(TColor colore)
 {
     const TColor rgb = ColorToRGB(colore);
-    for (const TBackendSfondo *desktop : Desktop())
-        desktop->ScriviColore(rgb);
+    ScriviColoreGSettings(rgb);
+    ScriviColoreXfce(rgb);
     MostraColoreSessioneX11(rgb);
 }
 

@@ -22,6 +22,14 @@ TColor ColorToRGB(TColor colore)
     return colore;
 }
 
+void PreparaProcessoDesktop() {}
+
+// The registry value is what the desktop shows, or black when there is none.
+std::optional<TColor> LeggiColoreFondoSessione()
+{
+    return LeggiColoreFondoWindows();
+}
+
 TColor LeggiColoreFondoWindows()
 {
     return LeggiColoreFondoDallaChiave(

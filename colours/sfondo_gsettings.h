@@ -1,24 +1,32 @@
 #pragma once
 
-#include "colours/backend_sfondo_linux.h"
+#include "colours/colore.h"
 
-// A desktop that keeps its background in a GSettings schema with the keys
-// primary-color ("#rrggbb") and, where it has it, color-shading-type. Kept
-// apart from the rest because GLib's headers clash with Qt's.
-class TSfondoGSettings : public TBackendSfondo
-{
-public:
-    explicit TSfondoGSettings(const char *schema) : FSchema(schema) {}
+#include <optional>
 
-    // Nothing when the schema or its primary-color key is not installed.
-    std::optional<TColor> LeggiColore() const override;
+// The desktops that keep their background in a GSettings schema with the
+// keys primary-color ("#rrggbb") and, where they have it, color-shading-type.
+// Kept apart from the rest because GLib's headers clash with Qt's.
 
-    // Writes primary-color and a solid shading, then waits for the settings
-    // backend to commit them. A key that is not writable, or a write the
-    // backend drops (dconf with no session bus), throws naming the schema
-    // and the key.
-    void ScriviColore(TColor rgb) const override;
+// GNOME, Unity and GNOME Flashback draw the desktop from this schema.
+inline constexpr const char *SchemaSfondoGnome = "org.gnome.desktop.background";
+// Cinnamon keeps its own copy of the GNOME background schema.
+inline constexpr const char *SchemaSfondoCinnamon = "org.cinnamon.desktop.background";
+// MATE's file manager draws the desktop from this schema. Its default
+// shading is a vertical gradient, so the solid shading matters here.
+inline constexpr const char *SchemaSfondoMate = "org.mate.background";
 
-private:
-    const char *FSchema;
-};
+// The solid colour the user has set in the schema. Nothing when the schema
+// is not installed, when primary-color is still at its default (the user
+// never set one: what shows is the desktop's own choice, usually a picture),
+// or when the shading is not solid. A set text that is not a colour reads as
+// black.
+std::optional<TColor> LeggiColoreGSettings(const char *schema);
+
+// Writes primary-color and a solid shading in every schema above that is
+// installed, as one change of the settings backend, and waits once for the
+// backend to commit it. Every key is checked before any is written, so a
+// refusal leaves every desktop as it was. A key that is not writable, or a
+// write the backend drops (dconf with no session bus), throws naming the
+// schema and the key.
+void ScriviColoreGSettings(TColor rgb);

@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <X11/Xutil.h>
+
 #include <memory>
 #include <type_traits>
 
@@ -78,8 +80,45 @@ Pixmap LeggiPixmap(Display *display, Window radice, Atom proprieta)
     return pixmap;
 }
 
+// A component of a true-colour pixel, from 0 to 255.
+int ComponentePixel(unsigned long pixel, unsigned long maschera)
+{
+    if (maschera == 0)
+        return 0;
+    int spostamento = 0;
+    while ((maschera & 1) == 0) {
+        maschera >>= 1;
+        ++spostamento;
+    }
+    return static_cast<int>(((pixel >> spostamento) & maschera) * 255 / maschera);
+}
+
+unsigned long PixelTrueColor(unsigned long maschera, int valore)
+{
+    if (maschera == 0)
+        return 0;
+    int spostamento = 0;
+    unsigned long livelli = maschera;
+    while ((livelli & 1) == 0) {
+        livelli >>= 1;
+        ++spostamento;
+    }
+    return ((static_cast<unsigned long>(valore) * livelli + 127) / 255) << spostamento;
+}
+
+bool ETrueColor(const Visual *visuale)
+{
+    return visuale->c_class == TrueColor;
+}
+
 unsigned long PixelDelColore(Display *display, int schermo, TColor rgb)
 {
+    // A true-colour screen needs no round trip to the server.
+    const Visual *visuale = DefaultVisual(display, schermo);
+    if (ETrueColor(visuale)) {
+        return PixelTrueColor(visuale->red_mask, Rosso(rgb)) | PixelTrueColor(visuale->green_mask, Verde(rgb))
+            | PixelTrueColor(visuale->blue_mask, Blu(rgb));
+    }
     XColor colore{};
     colore.red = static_cast<unsigned short>(Rosso(rgb) * 257);
     colore.green = static_cast<unsigned short>(Verde(rgb) * 257);
@@ -113,12 +152,17 @@ void MostraColoreSessioneX11(TColor rgb)
 
     const int schermo = DefaultScreen(d);
     const Window radice = RootWindow(d, schermo);
-    const Atom rootPmap = XInternAtom(d, "_XROOTPMAP_ID", False);
-    const Atom esetrootPmap = XInternAtom(d, "ESETROOT_PMAP_ID", False);
+    char *nomi[] = {const_cast<char *>("_XROOTPMAP_ID"), const_cast<char *>("ESETROOT_PMAP_ID")};
+    Atom atomi[2] = {None, None};
+    XInternAtoms(d, nomi, 2, False, atomi);
+    const Atom rootPmap = atomi[0];
+    const Atom esetrootPmap = atomi[1];
 
     // Reading, freeing and replacing the previous pixmap is one step for
     // every setter: two processes showing a colour at the same moment (two
-    // logons of one user) must not free each other's pixmap half-way.
+    // logons of one user) must not free each other's pixmap half-way, nor
+    // leave one named by nobody and kept for good. The grab costs no wait of
+    // its own: its two requests go out with the others.
     XGrabServer(d);
 
     // Compositors paint the root from the pixmap named in these properties.
@@ -141,4 +185,48 @@ void MostraColoreSessioneX11(TColor rgb)
     XSetCloseDownMode(d, RetainPermanent);
     XUngrabServer(d);
     XSync(d, False);
+}
+
+std::optional<TColor> LeggiColoreSessioneX11()
+{
+    const TConnessioneX11 connessione;
+    Display *d = connessione.Schermo();
+    if (d == nullptr)
+        return std::nullopt;
+    const int schermo = DefaultScreen(d);
+    const Window radice = RootWindow(d, schermo);
+    // The server forgets properties, and atoms, when its last client leaves:
+    // a new X session names no pixmap.
+    const Atom rootPmap = XInternAtom(d, "_XROOTPMAP_ID", True);
+    const Pixmap pixmap = rootPmap != None ? LeggiPixmap(d, radice, rootPmap) : None;
+    if (pixmap == None)
+        return std::nullopt;
+
+    // A pixmap of one pixel is a solid colour; a bigger one is taken for a
+    // picture. A stale id fails here, its error ignored.
+    Window radicePixmap = None;
+    int x = 0;
+    int y = 0;
+    unsigned larghezza = 0;
+    unsigned altezza = 0;
+    unsigned bordo = 0;
+    unsigned profondita = 0;
+    if (!XGetGeometry(d, pixmap, &radicePixmap, &x, &y, &larghezza, &altezza, &bordo, &profondita)
+        || larghezza != 1 || altezza != 1 || profondita != static_cast<unsigned>(DefaultDepth(d, schermo)))
+        return std::nullopt;
+    XImage *immagine = XGetImage(d, pixmap, 0, 0, 1, 1, AllPlanes, ZPixmap);
+    if (immagine == nullptr)
+        return std::nullopt;
+    XColor colore{};
+    colore.pixel = XGetPixel(immagine, 0, 0);
+    XDestroyImage(immagine);
+
+    const Visual *visuale = DefaultVisual(d, schermo);
+    if (ETrueColor(visuale)) {
+        return RGBColore(ComponentePixel(colore.pixel, visuale->red_mask),
+                         ComponentePixel(colore.pixel, visuale->green_mask),
+                         ComponentePixel(colore.pixel, visuale->blue_mask));
+    }
+    XQueryColor(d, DefaultColormap(d, schermo), &colore);
+    return RGBColore(colore.red >> 8, colore.green >> 8, colore.blue >> 8);
 }

@@ -1,4 +1,6 @@
-#include "colours/backend_sfondo_linux.h"
+#include "colours/sfondo_xfce.h"
+
+#include "colours/bus_sessione.h"
 
 #include <gio/gio.h>
 
@@ -12,13 +14,16 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Xfce keeps the background of each monitor and workspace in the xfconf
 // channel "xfce4-desktop", under /backdrop/screenN/monitorNAME/workspaceN/:
 // rgba1 (four doubles, red, green, blue and alpha from 0 to 1) is the
 // colour, color-style (0 solid, 1 and 2 gradients, 3 transparent) how it is
 // drawn. The xfconf daemon answers on the session bus; the desktop redraws
-// as soon as a property changes.
+// as soon as a property changes. The daemon is asked only when it already
+// runs: D-Bus would otherwise start it, and it would outlive this program
+// and create Xfce's settings folder on a machine where Xfce never ran.
 
 namespace {
 
@@ -95,16 +100,16 @@ private:
     std::thread FFilo;
 };
 
-// A private connection to the session bus, or nothing when there is none.
+// A private connection to the session bus that runs, or nothing when there
+// is none.
 TConnessione ApriBusSessione()
 {
-    const TAnnullaDopo limite{std::chrono::milliseconds(AttesaMassimaMs)};
-    const std::unique_ptr<gchar, LiberaTesto> indirizzo(
-        g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, limite.Annulla(), nullptr));
+    const auto indirizzo = IndirizzoBusSessione();
     if (!indirizzo)
         return nullptr;
+    const TAnnullaDopo limite{std::chrono::milliseconds(AttesaMassimaMs)};
     return TConnessione(g_dbus_connection_new_for_address_sync(
-        indirizzo.get(),
+        indirizzo->c_str(),
         static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
                                           | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, limite.Annulla(), nullptr));
@@ -116,14 +121,14 @@ TVariant ChiamaXfconf(GDBusConnection *connessione, const char *metodo, GVariant
     GError *dettaglio = nullptr;
     TVariant risultato(g_dbus_connection_call_sync(connessione, ServizioXfconf, OggettoXfconf,
                                                    InterfacciaXfconf, metodo, argomenti, risposta,
-                                                   G_DBUS_CALL_FLAGS_NONE, AttesaMassimaMs, nullptr,
+                                                   G_DBUS_CALL_FLAGS_NO_AUTO_START, AttesaMassimaMs, nullptr,
                                                    &dettaglio));
     errore.reset(dettaglio);
     return risultato;
 }
 
 // Every property of the desktop's backgrounds, as "a{sv}"; nothing when the
-// daemon does not answer or keeps no such channel.
+// daemon does not run, does not answer or keeps no such channel.
 TVariant LeggiProprieta(GDBusConnection *connessione)
 {
     TErrore errore;
@@ -189,60 +194,129 @@ GVariant *RgbaDaColore(TColor rgb)
     return g_variant_builder_end(&componenti);
 }
 
-void ImpostaProprieta(GDBusConnection *connessione, const std::string &nome, GVariant *valore)
-{
+struct TProprieta {
+    std::string nome;
+    GVariant *valore; // floating, taken by the call
+};
+
+// The answer to one SetProperty call.
+struct TRisposta {
     TErrore errore;
-    ChiamaXfconf(connessione, "SetProperty", g_variant_new("(ssv)", CanaleDesktop, nome.c_str(), valore),
-                 nullptr, errore);
-    if (errore) {
-        g_dbus_error_strip_remote_error(errore.get());
-        throw std::runtime_error("Impossibile scrivere la proprietà " + nome + " del canale xfconf "
-                                 + CanaleDesktop + ": " + errore->message);
+    bool arrivata = false;
+};
+
+void RispostaArrivata(GObject *connessione, GAsyncResult *esito, gpointer dati)
+{
+    auto *risposta = static_cast<TRisposta *>(dati);
+    GError *dettaglio = nullptr;
+    if (GVariant *vuota = g_dbus_connection_call_finish(G_DBUS_CONNECTION(connessione), esito, &dettaglio))
+        g_variant_unref(vuota);
+    risposta->errore.reset(dettaglio);
+    risposta->arrivata = true;
+}
+
+// A main context of this thread's own for the answers of the calls made
+// while it lives.
+class TContestoRisposte
+{
+public:
+    TContestoRisposte() : FContesto(g_main_context_new()) { g_main_context_push_thread_default(FContesto); }
+    ~TContestoRisposte()
+    {
+        g_main_context_pop_thread_default(FContesto);
+        g_main_context_unref(FContesto);
+    }
+    TContestoRisposte(const TContestoRisposte &) = delete;
+    TContestoRisposte &operator=(const TContestoRisposte &) = delete;
+
+    GMainContext *Contesto() const { return FContesto; }
+
+private:
+    GMainContext *FContesto;
+};
+
+// Sends every write at once and waits once for all the answers, each bounded
+// by the call's own time limit. The first refusal, in the order given, is
+// reported.
+void ImpostaProprieta(GDBusConnection *connessione, const std::vector<TProprieta> &proprieta)
+{
+    std::vector<TRisposta> risposte(proprieta.size());
+    {
+        const TContestoRisposte contesto;
+        for (std::size_t i = 0; i < proprieta.size(); ++i) {
+            g_dbus_connection_call(connessione, ServizioXfconf, OggettoXfconf, InterfacciaXfconf, "SetProperty",
+                                   g_variant_new("(ssv)", CanaleDesktop, proprieta[i].nome.c_str(),
+                                                 proprieta[i].valore),
+                                   nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, AttesaMassimaMs, nullptr,
+                                   RispostaArrivata, &risposte[i]);
+        }
+        for (const TRisposta &risposta : risposte) {
+            while (!risposta.arrivata)
+                g_main_context_iteration(contesto.Contesto(), TRUE);
+        }
+    }
+    for (std::size_t i = 0; i < proprieta.size(); ++i) {
+        if (GError *errore = risposte[i].errore.get()) {
+            g_dbus_error_strip_remote_error(errore);
+            throw std::runtime_error("Impossibile scrivere la proprietà " + proprieta[i].nome + " del canale xfconf "
+                                     + CanaleDesktop + ": " + errore->message);
+        }
     }
 }
 
-class TSfondoXfce : public TBackendSfondo
-{
-public:
-    // The colour of the first background present.
-    std::optional<TColor> LeggiColore() const override
-    {
-        const TConnessione connessione = ApriBusSessione();
-        if (!connessione)
-            return std::nullopt;
-        const TVariant proprieta = LeggiProprieta(connessione.get());
-        if (!proprieta)
-            return std::nullopt;
-        for (const std::string &cartella : SfondiPresenti(proprieta.get())) {
-            const TVariant valore(g_variant_lookup_value(proprieta.get(), (cartella + ProprietaColore).c_str(),
-                                                         nullptr));
-            if (const auto colore = ColoreDaRgba(valore.get()))
-                return colore;
-        }
-        return std::nullopt;
-    }
-
-    // The colour on every monitor and workspace present. A desktop that
-    // never ran keeps none, and gets none.
-    void ScriviColore(TColor rgb) const override
-    {
-        const TConnessione connessione = ApriBusSessione();
-        if (!connessione)
-            return;
-        const TVariant proprieta = LeggiProprieta(connessione.get());
-        if (!proprieta)
-            return;
-        for (const std::string &cartella : SfondiPresenti(proprieta.get())) {
-            ImpostaProprieta(connessione.get(), cartella + ProprietaColore, RgbaDaColore(rgb));
-            ImpostaProprieta(connessione.get(), cartella + ProprietaStile, g_variant_new_int32(StileTinta));
-        }
-    }
+// The connection and the backgrounds' properties, when the daemon runs.
+struct TXfconf {
+    TConnessione connessione;
+    TVariant proprieta;
 };
+
+TXfconf ApriXfconf()
+{
+    TConnessione connessione = ApriBusSessione();
+    if (!connessione)
+        return {};
+    TVariant proprieta = LeggiProprieta(connessione.get());
+    if (!proprieta)
+        return {};
+    return {std::move(connessione), std::move(proprieta)};
+}
+
+std::optional<gint32> Intero(GVariant *valore)
+{
+    if (valore == nullptr || !g_variant_is_of_type(valore, G_VARIANT_TYPE_INT32))
+        return std::nullopt;
+    return g_variant_get_int32(valore);
+}
 
 } // namespace
 
-const TBackendSfondo &SfondoXfce()
+std::optional<TColor> LeggiColoreXfce()
 {
-    static const TSfondoXfce backend;
-    return backend;
+    const TXfconf xfconf = ApriXfconf();
+    if (!xfconf.proprieta)
+        return std::nullopt;
+    GVariant *proprieta = xfconf.proprieta.get();
+    std::optional<TColor> comune;
+    for (const std::string &cartella : SfondiPresenti(proprieta)) {
+        const TVariant rgba(g_variant_lookup_value(proprieta, (cartella + ProprietaColore).c_str(), nullptr));
+        const TVariant stile(g_variant_lookup_value(proprieta, (cartella + ProprietaStile).c_str(), nullptr));
+        const auto colore = ColoreDaRgba(rgba.get());
+        if (!colore || Intero(stile.get()) != StileTinta || (comune && *comune != *colore))
+            return std::nullopt;
+        comune = colore;
+    }
+    return comune;
+}
+
+void ScriviColoreXfce(TColor rgb)
+{
+    const TXfconf xfconf = ApriXfconf();
+    if (!xfconf.proprieta)
+        return;
+    std::vector<TProprieta> proprieta;
+    for (const std::string &cartella : SfondiPresenti(xfconf.proprieta.get())) {
+        proprieta.push_back({cartella + ProprietaColore, RgbaDaColore(rgb)});
+        proprieta.push_back({cartella + ProprietaStile, g_variant_new_int32(StileTinta)});
+    }
+    ImpostaProprieta(xfconf.connessione.get(), proprieta);
 }

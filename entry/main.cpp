@@ -1,10 +1,13 @@
 #include "app/riga_di_comando.h"
 #include "app/segnali.h"
 #include "app/sincronizza.h"
+#include "colours/sfondo_desktop.h"
 #include "entry/finestra.h"
 
 int main(int argc, char **argv)
 {
+    // Before any thread: it may change the environment.
+    PreparaProcessoDesktop();
     TerminaAiSegnali();
 
     // Read the arguments the platform's way, hide the password from the

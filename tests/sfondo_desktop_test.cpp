@@ -1,4 +1,5 @@
 #include "colours/sfondo_desktop.h"
+#include "colours/sfondo_x11.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/ambiente_dconf.h"
 #include "tests/support/desktop_test.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,6 +34,12 @@ const std::string SfondoA0 = "/backdrop/screen0/monitorVirtual-1/workspace0/";
 const std::string SfondoA1 = "/backdrop/screen0/monitorVirtual-1/workspace1/";
 const std::string SfondoB0 = "/backdrop/screen0/monitorHDMI-1/workspace0/";
 const std::string SfondoB1 = "/backdrop/screen0/monitorHDMI-1/workspace1/";
+
+std::optional<std::string> Variabile(const char *nome)
+{
+    const char *valore = std::getenv(nome);
+    return valore != nullptr ? std::optional<std::string>(valore) : std::nullopt;
+}
 
 std::vector<double> Rgba(TColor colore)
 {
@@ -119,13 +128,17 @@ TEST_F(SfondoDesktopTest, XfceThatNeverRanGetsNoBackgroundsOfItsOwn)
 
 TEST_F(SfondoDesktopTest, ReadsTheColourOfTheDesktopTheSessionRuns)
 {
-    PreparaXfce();
+    ASSERT_TRUE(DisplayDisponibile());
+    for (const std::string &sfondo : {SfondoA0, SfondoA1, SfondoB0, SfondoB1})
+        xfconf->ImpostaSfondo(sfondo, RGBColore(0xC0, 0xD0, 0xE0), 0);
+    ImpostaChiaveSfondo(SchemaMate, "color-shading-type", "solid");
+    MostraColoreSessioneX11(RGBColore(0x33, 0x66, 0x99));
+
     struct TCaso {
         std::optional<std::string> desktop;
         TColor colore;
     };
     const std::vector<TCaso> casi = {
-        {std::nullopt, RGBColore(0x10, 0x20, 0x30)},
         {"GNOME", RGBColore(0x10, 0x20, 0x30)},
         {"ubuntu:GNOME", RGBColore(0x10, 0x20, 0x30)},
         {"Unity", RGBColore(0x10, 0x20, 0x30)},
@@ -133,23 +146,66 @@ TEST_F(SfondoDesktopTest, ReadsTheColourOfTheDesktopTheSessionRuns)
         {"X-Cinnamon", RGBColore(0x40, 0x50, 0x60)},
         {"MATE", RGBColore(0x70, 0x80, 0x90)},
         {"XFCE", RGBColore(0xC0, 0xD0, 0xE0)},
-        {"KDE", RGBColore(0x10, 0x20, 0x30)},
-        {"", RGBColore(0x10, 0x20, 0x30)},
+        // No desktop that keeps a setting: the X root's own colour.
+        {std::nullopt, RGBColore(0x33, 0x66, 0x99)},
+        {"KDE", RGBColore(0x33, 0x66, 0x99)},
+        {"", RGBColore(0x33, 0x66, 0x99)},
     };
     for (const TCaso &caso : casi) {
         SCOPED_TRACE(caso.desktop.value_or("(unset)"));
         const TVariabileAmbiente desktop("XDG_CURRENT_DESKTOP", caso.desktop);
+        EXPECT_EQ(LeggiColoreFondoSessione(), caso.colore);
         EXPECT_EQ(LeggiColoreFondoWindows(), caso.colore);
         // The desktop background system colour is the same colour.
         EXPECT_EQ(ColorToRGB(static_cast<TColor>(0x80000001)), caso.colore);
     }
+}
 
-    // An Xfce that keeps no background, or does not answer: GNOME's, as before.
-    const TVariabileAmbiente desktop("XDG_CURRENT_DESKTOP", "XFCE");
-    xfconf->Svuota();
-    EXPECT_EQ(LeggiColoreFondoWindows(), RGBColore(0x10, 0x20, 0x30));
-    const TVariabileAmbiente nessunBus("DBUS_SESSION_BUS_ADDRESS", TAmbienteDesktop::NessunBus());
-    EXPECT_EQ(LeggiColoreFondoWindows(), RGBColore(0x10, 0x20, 0x30));
+TEST_F(SfondoDesktopTest, ADesktopWithNoColourOfItsOwnShowsAnUnknownColour)
+{
+    ASSERT_TRUE(DisplayDisponibile());
+    // Every other desktop keeps a colour, and the X root shows one: none of
+    // them is what the session shows.
+    for (const std::string &sfondo : {SfondoA0, SfondoA1, SfondoB0, SfondoB1})
+        xfconf->ImpostaSfondo(sfondo, RGBColore(0xC0, 0xD0, 0xE0), 0);
+    ImpostaChiaveSfondo(SchemaMate, "color-shading-type", "solid");
+
+    struct TCaso {
+        const char *nome;
+        std::optional<std::string> desktop;
+        std::function<void()> prepara;
+    };
+    const std::vector<TCaso> casi = {
+        {"GNOME key never set", "GNOME", [] { AzzeraChiaveSfondo(SchemaGnome, "primary-color"); }},
+        {"Cinnamon's gradient", "X-Cinnamon",
+         [] { ImpostaChiaveSfondo(SchemaCinnamon, "color-shading-type", "vertical"); }},
+        {"MATE's default gradient", "MATE", [] { AzzeraChiaveSfondo(SchemaMate, "color-shading-type"); }},
+        {"Xfce with no background", "XFCE", [this] { xfconf->Svuota(); }},
+        {"Xfce with pictures and a gradient", "XFCE", [this] { PreparaXfce(); }},
+        {"Xfce with two colours", "XFCE", [this] { xfconf->ImpostaSfondo(SfondoA1, RGBColore(1, 2, 3), 0); }},
+        {"Xfce with no session bus", "XFCE", [] { setenv("DBUS_SESSION_BUS_ADDRESS", TAmbienteDesktop::NessunBus().c_str(), 1); }},
+        {"new X session", std::nullopt, [] { NuovaSessioneX11(); }},
+        {"X with no display", std::nullopt, [] { unsetenv("DISPLAY"); }},
+    };
+    for (const TCaso &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const TVariabileAmbiente desktop("XDG_CURRENT_DESKTOP", caso.desktop);
+        // Restored at the end of the case.
+        const TVariabileAmbiente bus("DBUS_SESSION_BUS_ADDRESS", Variabile("DBUS_SESSION_BUS_ADDRESS"));
+        const TVariabileAmbiente display("DISPLAY", Variabile("DISPLAY"));
+        MostraColoreSessioneX11(RGBColore(0x33, 0x66, 0x99));
+        caso.prepara();
+        EXPECT_EQ(LeggiColoreFondoSessione(), std::nullopt);
+        EXPECT_EQ(LeggiColoreFondoWindows(), 0);
+        // Assigning a colour makes it known.
+        if (std::getenv("DISPLAY") != nullptr && caso.desktop != "XFCE") {
+            ScriviColoreFondoWindows(RGBColore(0x00, 0xA0, 0xFF));
+            EXPECT_EQ(LeggiColoreFondoSessione(), RGBColore(0x00, 0xA0, 0xFF));
+        }
+        ImpostaChiaveSfondo(SchemaGnome, "primary-color", "#102030");
+        ImpostaChiaveSfondo(SchemaCinnamon, "color-shading-type", "solid");
+        ImpostaChiaveSfondo(SchemaMate, "color-shading-type", "solid");
+    }
 }
 
 TEST_F(SfondoDesktopTest, LockedXfceSettingsAreReportedAndTheSessionKeepsItsColour)
@@ -229,9 +285,9 @@ TEST(SfondoDesktopProcessoTest, DesktopsThatAreNotInstalledAreSkippedSilently)
         std::string letto; // the session's colour read back
     };
     const std::vector<TCaso> casi = {
-        {"none", {}, {}, "GNOME", "000000\n"},
+        {"none", {}, {}, "GNOME", "ignoto\n"},
         {"Cinnamon only", {cinnamon, cinnamonEnum}, {GruppoCinnamon}, "X-Cinnamon", "FF8000\n"},
-        {"MATE only, Cinnamon session", {mate}, {GruppoMate}, "X-Cinnamon", "000000\n"},
+        {"MATE only, Cinnamon session", {mate}, {GruppoMate}, "X-Cinnamon", "ignoto\n"},
         {"GNOME and MATE", {gnome, gnomeEnum, mate}, {GruppoGnome, GruppoMate}, "MATE", "FF8000\n"},
     };
     for (const TCaso &caso : casi) {

@@ -1,5 +1,6 @@
 #include "tests/support/ambiente.h"
 #include "tests/support/ambiente_dconf.h"
+#include "tests/support/desktop_test.h"
 #include "tests/support/guasti.h"
 #include "tests/support/inoltro.h"
 #include "tests/support/tabella.h"
@@ -84,6 +85,119 @@ TEST_F(SincronizzaTest, AssignsTheStoredColourAndExitsZero)
     EXPECT_EQ(esito.uscita, "");
     EXPECT_EQ(ColoreNelKeyfile(), "#00a0ff");
     EXPECT_EQ(tabella.Righe(), (std::vector<TRiga>{{1, Colore, "00A0FF", 12}, {2, Switch, "1", 12}}));
+}
+
+TEST_F(SincronizzaTest, ANewSessionGetsTheColourWhateverAnotherDesktopKeeps)
+{
+    ASSERT_TRUE(DisplayDisponibile());
+    ASSERT_TRUE(BusXfconf().has_value()) << "the xfconf fixture does not run";
+    tabella.Inserisci({1, Colore, "00A0FF", 12});
+    tabella.Inserisci({2, Switch, "1", 12});
+    TXfconfTest xfconf(*BusXfconf());
+    const std::string sfondo = "/backdrop/screen0/monitorVirtual-1/workspace0/";
+    const std::vector<double> azzurro = {0.0, 160 / 255.0, 1.0, 1.0};
+
+    // GNOME's key still holds the colour of the last GNOME logon; the
+    // session is a bare X one, or an Xfce that has drawn a picture but keeps
+    // no colour.
+    for (const std::optional<QString> &desktop : {std::optional<QString>(), std::optional(QStringLiteral("XFCE"))}) {
+        SCOPED_TRACE(desktop.value_or(QStringLiteral("bare X")).toStdString());
+        ScriviKeyfile("#00a0ff");
+        xfconf.Svuota();
+        xfconf.ImpostaIntero(sfondo + "image-style", 5);
+        xfconf.ImpostaTesto(sfondo + "last-image", "/usr/share/backgrounds/xfce/xfce-blue.jpg");
+        NuovaSessioneX11();
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        if (desktop)
+            ambiente.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), *desktop);
+        else
+            ambiente.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+
+        const TEsito esito = Sincronizza(Argomenti(ServerFirebird().Parametri("12")), ambiente);
+        EXPECT_EQ(esito.codice, 0) << esito.errori;
+        EXPECT_EQ(PixelRadice(), RGBColore(0x00, 0xA0, 0xFF));
+        EXPECT_EQ(xfconf.Rgba(sfondo), azzurro);
+        EXPECT_EQ(xfconf.Intero(sfondo + "color-style"), 0);
+        EXPECT_EQ(xfconf.Testo(sfondo + "last-image"), "/usr/share/backgrounds/xfce/xfce-blue.jpg");
+    }
+    xfconf.Svuota();
+}
+
+TEST_F(SincronizzaTest, WithADisplayButNoSessionBusNothingIsStartedNorCreated)
+{
+    ASSERT_TRUE(DisplayDisponibile());
+    tabella.Inserisci({1, Colore, "00A0FF", 12});
+    tabella.Inserisci({2, Switch, "1", 12});
+    struct TCaso {
+        const char *backend;
+        const char *desktop;
+        int codice;
+    };
+    // dconf cannot store without a bus: that is reported, and nothing else
+    // happens.
+    const TCaso casi[] = {{"keyfile", "XFCE", 0}, {"keyfile", "", 0}, {"dconf", "XFCE", 1}};
+    for (const TCaso &caso : casi) {
+        SCOPED_TRACE(std::string(caso.backend) + " " + caso.desktop);
+        QTemporaryDir casa;
+        ASSERT_TRUE(casa.isValid());
+        // Whatever this run starts carries this entry in its environment,
+        // daemons that left their parent included.
+        const QString marca = QStringLiteral("VELATURO_TEST_SENZA_BUS=") + casa.path();
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        for (const QString &nome : {QStringLiteral("HOME"), QStringLiteral("XDG_CONFIG_HOME"),
+                                    QStringLiteral("XDG_RUNTIME_DIR")})
+            ambiente.insert(nome, casa.path());
+        ambiente.insert(QStringLiteral("GSETTINGS_BACKEND"), QString::fromLatin1(caso.backend));
+        ambiente.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QString::fromLatin1(caso.desktop));
+        ambiente.insert(marca.section('=', 0, 0), marca.section('=', 1));
+
+        const TEsito esito = Sincronizza(Argomenti(ServerFirebird().Parametri("12")), ambiente);
+        EXPECT_EQ(esito.codice, caso.codice) << esito.errori;
+        const std::vector<int> rimasti = ProcessiConVoceAmbiente(marca.toStdString());
+        EXPECT_EQ(rimasti, std::vector<int>{});
+        for (const int pid : rimasti)
+            kill(pid, SIGKILL);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(casa.path().toStdString()) / "xfce4"));
+    }
+}
+
+TEST_F(SincronizzaTest, AnXfconfDaemonThatIsNotRunningIsNotStarted)
+{
+    tabella.Inserisci({1, Colore, "00A0FF", 12});
+    tabella.Inserisci({2, Switch, "1", 12});
+    // A session bus that would start xfconfd on demand (the installed
+    // service file), with nothing running on it yet.
+    QTemporaryDir casa;
+    ASSERT_TRUE(casa.isValid());
+    // What the bus starts inherits its environment, with this entry, and
+    // leaves the bus's process tree.
+    const QString marca = QStringLiteral("VELATURO_TEST_BUS=") + casa.path();
+    QProcessEnvironment ambienteBus = QProcessEnvironment::systemEnvironment();
+    ambienteBus.insert(QStringLiteral("XDG_CONFIG_HOME"), casa.path());
+    ambienteBus.insert(marca.section('=', 0, 0), marca.section('=', 1));
+    QProcess bus;
+    bus.setProcessEnvironment(ambienteBus);
+    bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                              QStringLiteral("--nopidfile"), QStringLiteral("--print-address")});
+    ASSERT_TRUE(bus.waitForReadyRead(10000)) << bus.readAllStandardError().toStdString();
+    const QString indirizzo = QString::fromUtf8(bus.readLine()).trimmed();
+
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), indirizzo);
+    ambiente.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("XFCE"));
+    const TEsito esito = Sincronizza(Argomenti(ServerFirebird().Parametri("12")), ambiente);
+    EXPECT_EQ(esito.codice, 0) << esito.errori;
+    EXPECT_EQ(ColoreNelKeyfile(), "#00a0ff");
+
+    std::vector<int> avviati = ProcessiConVoceAmbiente(marca.toStdString());
+    std::erase(avviati, static_cast<int>(bus.processId()));
+    EXPECT_EQ(avviati, std::vector<int>{});
+    for (const int pid : avviati)
+        kill(pid, SIGKILL);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(casa.path().toStdString()) / "xfce4"));
+    bus.terminate();
+    bus.waitForFinished();
 }
 
 TEST_F(SincronizzaTest, AUserWithNoValidColourGetsOneLineNamingTheCodeAndExitsZero)

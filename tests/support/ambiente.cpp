@@ -90,7 +90,7 @@ TAmbienteDesktop::TAmbienteDesktop()
     setenv("XDG_CONFIG_HOME", FCartella.c_str(), 1);
     const auto bus = BusXfconf();
     setenv("DBUS_SESSION_BUS_ADDRESS", bus.value_or(NessunBus()).c_str(), 1);
-    unsetenv("XDG_CURRENT_DESKTOP");
+    setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
     if (const std::string xvfb = PercorsoServizio("xvfb/env"); fs::exists(xvfb)) {
         const auto valori = LeggiFileAmbiente(xvfb);
         if (const auto display = valori.find("DISPLAY"); display != valori.end())

@@ -41,7 +41,8 @@ std::optional<std::string> BusXfconf(bool bloccato = false);
 // Points GSettings at a keyfile in a fresh temporary folder, X at the test
 // display if the Xvfb fixture runs, and the session bus at the xfconf
 // fixture's if it runs (else at none), for this process and its children.
-// The session names no desktop. Must run before anything touches GSettings.
+// The session is GNOME's: its colour is that of the keyfile.
+// Must run before anything touches GSettings.
 class TAmbienteDesktop
 {
 public:

@@ -43,6 +43,15 @@ void ImpostaChiaveSfondo(const std::string &schema, const std::string &chiave, c
     g_settings_sync();
 }
 
+void AzzeraChiaveSfondo(const std::string &schema, const std::string &chiave)
+{
+    const auto impostazioni = Impostazioni(schema);
+    if (!impostazioni)
+        throw std::runtime_error("cannot reset " + schema + " " + chiave + " for the test");
+    g_settings_reset(impostazioni.get(), chiave.c_str());
+    g_settings_sync();
+}
+
 std::optional<std::string> LeggiPrimaryColor()
 {
     return LeggiChiaveSfondo(SchemaGnome, "primary-color");

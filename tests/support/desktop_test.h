@@ -17,6 +17,8 @@ inline const std::string SchemaMate = "org.mate.background";
 // when the schema is not installed.
 std::optional<std::string> LeggiChiaveSfondo(const std::string &schema, const std::string &chiave);
 void ImpostaChiaveSfondo(const std::string &schema, const std::string &chiave, const std::string &testo);
+// Puts the key back to the schema's default, as if the user never set it.
+void AzzeraChiaveSfondo(const std::string &schema, const std::string &chiave);
 
 // GNOME's primary-color.
 std::optional<std::string> LeggiPrimaryColor();
@@ -30,6 +32,13 @@ std::optional<std::string> ValoreNelKeyfile(const std::string &gruppo, const std
 // top-left pixel.
 bool DisplayDisponibile();
 TColor PixelRadice();
+// The root window as a new X session has it: black, and no pixmap named for
+// compositors.
+void NuovaSessioneX11();
+
+// The processes whose environment holds VOCE ("NAME=value"): what a child
+// given that entry left running, daemons included.
+std::vector<int> ProcessiConVoceAmbiente(const std::string &voce);
 
 // Xfce's settings daemon on one of the test's session buses: the desktop's
 // channel "xfce4-desktop", one property at a time.

@@ -3,8 +3,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -45,3 +49,34 @@ TColor PixelRadice()
     XDestroyImage(immagine);
     return colore;
 }
+
+void NuovaSessioneX11()
+{
+    const std::unique_ptr<Display, ChiudiDisplay> display(XOpenDisplay(nullptr));
+    if (!display)
+        throw std::runtime_error("no X display for the test");
+    Display *d = display.get();
+    const Window radice = DefaultRootWindow(d);
+    for (const char *nome : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"})
+        XDeleteProperty(d, radice, XInternAtom(d, nome, False));
+    XSetWindowBackground(d, radice, BlackPixel(d, DefaultScreen(d)));
+    XClearWindow(d, radice);
+    XSync(d, False);
+}
+
+std::vector<int> ProcessiConVoceAmbiente(const std::string &voce)
+{
+    std::vector<int> trovati;
+    for (const auto &cartella : std::filesystem::directory_iterator("/proc")) {
+        const std::string nome = cartella.path().filename().string();
+        if (nome.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream file(cartella.path() / "environ", std::ios::binary);
+        const std::string ambiente((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string cercata = voce + '\0';
+        if (ambiente.rfind(cercata, 0) == 0 || ambiente.find('\0' + cercata) != std::string::npos)
+            trovati.push_back(std::stoi(nome));
+    }
+    return trovati;
+}
+

@@ -8,15 +8,18 @@
 // The desktop background layer in a process of its own, for tests that
 // need an environment this test process cannot switch to (installed
 // schemas, the settings backend, the session bus):
-//   sonda_desktop leggi           prints the desktop colour as RRGGBB
+//   sonda_desktop leggi           prints the desktop colour as RRGGBB, or
+//                                 "ignoto" when it is not known
 //   sonda_desktop scrivi RRGGBB   assigns the colour
 // A failure's message goes to standard error, with exit code 1.
 int main(int argc, char **argv)
 {
+    PreparaProcessoDesktop();
     const std::string_view comando = argc > 1 ? argv[1] : "";
     try {
         if (comando == "leggi" && argc == 2) {
-            std::cout << TestoEsadecimale(LeggiColoreFondoWindows()) << '\n';
+            const auto colore = LeggiColoreFondoSessione();
+            std::cout << (colore ? TestoEsadecimale(*colore) : "ignoto") << '\n';
             return 0;
         }
         if (comando == "scrivi" && argc == 3) {
