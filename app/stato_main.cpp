@@ -30,17 +30,42 @@ void TStatoMain::FormCreate(const std::optional<std::string_view> &primoArgoment
     ConnettiDatabase(*FDatabase, FParams);
     AggiornaColoreWindows();
 
-    const auto corvida = HexToColor(LeggiImpostazione(*FDatabase, ImpostazioneColoreCorvida, FUtente));
-    FColoreCorvida = corvida.value_or(FColoreWindows);
+    FColoreCorvida = LeggiColoreCorvida();
     FVista->MostraColoreCorvida(FColoreCorvida);
 
-    // Only exactly "1" turns the switch on. The row already holds "1", so
-    // nothing is written: many logons of one user at once, and a login that
-    // may only read, all get their colour.
-    if (LeggiImpostazione(*FDatabase, ImpostazioneAssegnazioneAutomatica, FUtente) == "1") {
+    // The row already holds "1", so nothing is written: many logons of one
+    // user at once, and a login that may only read, all get their colour.
+    if (LeggiAssegnazioneAutomatica()) {
         FAssegnaAutomaticamente = true;
         FVista->MostraAssegnazioneAutomatica(true);
         AssegnaSeDiverso();
+    }
+}
+
+TColor TStatoMain::LeggiColoreCorvida()
+{
+    const auto corvida = HexToColor(LeggiImpostazione(*FDatabase, ImpostazioneColoreCorvida, FUtente));
+    return corvida.value_or(FColoreWindows);
+}
+
+// Only exactly "1" turns the switch on.
+bool TStatoMain::LeggiAssegnazioneAutomatica()
+{
+    return LeggiImpostazione(*FDatabase, ImpostazioneAssegnazioneAutomatica, FUtente) == "1";
+}
+
+void TStatoMain::RileggiImpostazioni()
+{
+    // Both reads first: a failure in either changes nothing.
+    const TColor corvida = LeggiColoreCorvida();
+    const bool attiva = LeggiAssegnazioneAutomatica();
+    if (corvida != FColoreCorvida) {
+        FColoreCorvida = corvida;
+        FVista->MostraColoreCorvida(FColoreCorvida);
+    }
+    if (attiva != FAssegnaAutomaticamente) {
+        FAssegnaAutomaticamente = attiva;
+        FVista->MostraAssegnazioneAutomatica(attiva);
     }
 }
 
