@@ -7,6 +7,8 @@
 #include "settings/database.h"
 #include "settings/impostazioni.h"
 
+#include <vector>
+
 TStatoMain::TStatoMain(TVistaMain &vista) : FVista(&vista) {}
 
 void TStatoMain::ImpostaVista(TVistaMain &vista)
@@ -30,42 +32,40 @@ void TStatoMain::FormCreate(const std::optional<std::string_view> &primoArgoment
     ConnettiDatabase(*FDatabase, FParams);
     AggiornaColoreWindows();
 
-    FColoreCorvida = LeggiColoreCorvida();
+    // Both settings come in one read: fewer messages with the server, which
+    // counts when a whole building logs on at once.
+    const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate();
+    FColoreCorvida = salvate.coloreCorvida;
     FVista->MostraColoreCorvida(FColoreCorvida);
 
     // The row already holds "1", so nothing is written: many logons of one
     // user at once, and a login that may only read, all get their colour.
-    if (LeggiAssegnazioneAutomatica()) {
+    if (salvate.assegnazioneAutomatica) {
         FAssegnaAutomaticamente = true;
         FVista->MostraAssegnazioneAutomatica(true);
         AssegnaSeDiverso();
     }
 }
 
-TColor TStatoMain::LeggiColoreCorvida()
+// A stored colour that is not a colour, or none, is the desktop colour; only
+// exactly "1" turns the switch on.
+TStatoMain::TImpostazioniSalvate TStatoMain::LeggiImpostazioniSalvate()
 {
-    const auto corvida = HexToColor(LeggiImpostazione(*FDatabase, ImpostazioneColoreCorvida, FUtente));
-    return corvida.value_or(FColoreWindows);
-}
-
-// Only exactly "1" turns the switch on.
-bool TStatoMain::LeggiAssegnazioneAutomatica()
-{
-    return LeggiImpostazione(*FDatabase, ImpostazioneAssegnazioneAutomatica, FUtente) == "1";
+    const std::vector<std::string> testi = LeggiImpostazioni(
+        *FDatabase, {ImpostazioneColoreCorvida, ImpostazioneAssegnazioneAutomatica}, FUtente);
+    return {HexToColor(testi[0]).value_or(FColoreWindows), testi[1] == "1"};
 }
 
 void TStatoMain::RileggiImpostazioni()
 {
-    // Both reads first: a failure in either changes nothing.
-    const TColor corvida = LeggiColoreCorvida();
-    const bool attiva = LeggiAssegnazioneAutomatica();
-    if (corvida != FColoreCorvida) {
-        FColoreCorvida = corvida;
+    const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate();
+    if (salvate.coloreCorvida != FColoreCorvida) {
+        FColoreCorvida = salvate.coloreCorvida;
         FVista->MostraColoreCorvida(FColoreCorvida);
     }
-    if (attiva != FAssegnaAutomaticamente) {
-        FAssegnaAutomaticamente = attiva;
-        FVista->MostraAssegnazioneAutomatica(attiva);
+    if (salvate.assegnazioneAutomatica != FAssegnaAutomaticamente) {
+        FAssegnaAutomaticamente = salvate.assegnazioneAutomatica;
+        FVista->MostraAssegnazioneAutomatica(FAssegnaAutomaticamente);
     }
 }
 

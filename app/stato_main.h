@@ -64,9 +64,12 @@ public:
 
 private:
     void LeggiParametri(const std::optional<std::string_view> &primoArgomento);
-    // The stored settings as the start-up takes them.
-    TColor LeggiColoreCorvida();
-    bool LeggiAssegnazioneAutomatica();
+    // The stored settings as the start-up takes them, read together.
+    struct TImpostazioniSalvate {
+        TColor coloreCorvida;
+        bool assegnazioneAutomatica;
+    };
+    TImpostazioniSalvate LeggiImpostazioniSalvate();
     // Assigns the Corvida colour to the desktop when the two differ.
     void AssegnaSeDiverso();
 

@@ -167,6 +167,37 @@ std::string LeggiImpostazione(TDatabase &database, const std::string &nome, std:
     });
 }
 
+// One sub-select per name, each the statement LeggiImpostazione runs, so
+// that every name matches its rows exactly as it does there.
+std::vector<std::string> LeggiImpostazioni(TDatabase &database, const std::vector<std::string> &nomi,
+                                           std::int32_t utente)
+{
+    return ConRiprova(database, [&] {
+        std::vector<std::string> sql{"SELECT"};
+        for (std::size_t i = 0; i < nomi.size(); ++i) {
+            const std::string n = std::to_string(i);
+            sql.push_back("(SELECT FIRST 1 TESTO FROM TABX WHERE (NOME = :NOME" + n + ") "
+                          + CondizioneUtente(utente) + ") AS TESTO" + n
+                          + (i + 1 < nomi.size() ? "," : ""));
+        }
+        sql.push_back("FROM RDB$DATABASE");
+        TTransazione transazione(database);
+        TQuery query(database, transazione);
+        query.ImpostaSQL(sql);
+        for (std::size_t i = 0; i < nomi.size(); ++i)
+            query.LegaTesto("NOME" + std::to_string(i), nomi[i]);
+        LegaUtente(query, utente);
+        transazione.Avvia(TAccesso::Lettura);
+        query.Apri();
+        std::vector<std::string> testi;
+        for (std::size_t i = 0; i < nomi.size(); ++i)
+            testi.push_back(query.CampoTesto("TESTO" + std::to_string(i)));
+        query.Chiudi();
+        transazione.Conferma();
+        return testi;
+    });
+}
+
 void ScriviImpostazione(TDatabase &database, const std::string &nome, std::int32_t utente,
                         const std::string &valore)
 {
