@@ -58,7 +58,19 @@ TfrmMain::TfrmMain(TAvvioParallelo &avvio, QWidget *parent)
     FUi->setupUi(this);
     ImpostaAspetto();
     CollegaComandi();
+    if (!avvio.Concluso())
+        PreparaPrimoDisegno();
     ConcludiAvvio(avvio.Attendi(*this));
+}
+
+// While the start-up still talks to the database, the window does the work
+// that its first paint needs whatever it shows: its native window, the
+// style's polish and layout, and the glyphs of its captions, drawn once off
+// screen. Nothing is shown before the start-up's results.
+void TfrmMain::PreparaPrimoDisegno()
+{
+    create();
+    grab();
 }
 
 TfrmMain::~TfrmMain() = default;

@@ -48,6 +48,7 @@ private:
     void CollegaComandi();
     void FormCreate(const std::optional<std::string> &parametri);
     void ConcludiAvvio(std::exception_ptr errore);
+    void PreparaPrimoDisegno();
 
     void edtColoreFondoCorvidaChange(const QString &testo);
     void edtColoreFondoCorvidaExit();
