@@ -6,20 +6,26 @@
 // What the process was started with: the parameter text (the first
 // argument) and whether the second asks for the silent mode. A first
 // argument "--sync" is the silent mode with no parameter text; "--help" and
-// "--version" ask for those texts instead of a run.
+// "--version" ask for those texts instead of a run ("-h" is "--help", and
+// both may also come second). Any other argument in first or second place
+// that starts with "-" is an option the program does not know.
 struct TArgomenti {
     std::optional<std::string> Parametri;
     bool Silenzioso = false;
     bool Aiuto = false;
     bool Versione = false;
+    std::optional<std::string> OpzioneSconosciuta;
 };
 
 // Also records the program's name (argv[0]) for the usage text.
 TArgomenti LeggiArgomenti(int argc, char **argv);
 
 // For --help and --version: writes the text to standard output and gives
-// the exit code; no value when the program is to run.
+// the exit code; for an unknown option: reports it with the usage lines where
+// the silent mode reports a failure, and gives CodiceErroreUtilizzo. No value
+// when the program is to run.
 std::optional<int> RispondiOpzioni(const TArgomenti &argomenti);
+inline constexpr int CodiceErroreUtilizzo = 2;
 
 std::string TestoAiuto();
 std::string TestoVersione();

@@ -36,21 +36,49 @@ private:
                              + std::strerror(errno));
 }
 
+std::filesystem::file_type Tipo(mode_t modo)
+{
+    using std::filesystem::file_type;
+    if (S_ISREG(modo))
+        return file_type::regular;
+    if (S_ISDIR(modo))
+        return file_type::directory;
+    if (S_ISFIFO(modo))
+        return file_type::fifo;
+    if (S_ISCHR(modo))
+        return file_type::character;
+    if (S_ISBLK(modo))
+        return file_type::block;
+    if (S_ISSOCK(modo))
+        return file_type::socket;
+    return file_type::unknown;
+}
+
+void ControllaRegolare(mode_t modo, const std::string &percorso)
+{
+    if (!S_ISREG(modo))
+        throw std::runtime_error("Il file della password " + percorso + " non è un file regolare (è "
+                                 + DescriviTipoFile(Tipo(modo)) + ")");
+}
+
 } // namespace
 
 std::string LeggiFilePassword(const std::filesystem::path &file)
 {
     const std::string percorso = file.string();
-    const TDescrittore descrittore(::open(percorso.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    // A FIFO would hold open() until a writer came, a device could do
+    // anything: refused before opening, and again on what was opened
+    // (without waiting: O_NONBLOCK), so a swap in between changes nothing.
+    struct stat stato {};
+    if (::stat(percorso.c_str(), &stato) != 0)
+        FallisciLettura(percorso);
+    ControllaRegolare(stato.st_mode, percorso);
+    const TDescrittore descrittore(::open(percorso.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (descrittore.Fd() < 0)
         FallisciLettura(percorso);
-
-    // Checked on the file actually opened, so a rename in between changes nothing.
-    struct stat stato {};
     if (::fstat(descrittore.Fd(), &stato) != 0)
         FallisciLettura(percorso);
-    if (!S_ISREG(stato.st_mode))
-        throw std::runtime_error("Il file della password " + percorso + " non è un file regolare");
+    ControllaRegolare(stato.st_mode, percorso);
     if ((stato.st_mode & (S_IRGRP | S_IROTH)) != 0)
         throw std::runtime_error("Il file della password " + percorso
                                  + " è leggibile da altri utenti: lo renda leggibile solo dal proprietario"

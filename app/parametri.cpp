@@ -3,6 +3,7 @@
 #include "common/testo.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -112,8 +113,42 @@ std::vector<std::pair<std::size_t, std::size_t>> PosizioniPassword(std::string_v
     return posizioni;
 }
 
-TListaParametri AnalizzaParametri(const std::optional<std::string_view> &primoArgomento,
-                                  const TFontiParametri &fonti)
+std::int32_t LeggiCodiceUtente(std::string_view valore)
+{
+    std::size_t pos = valore.starts_with('+') || valore.starts_with('-') ? 1 : 0;
+    const bool negativo = valore.starts_with('-');
+    const std::int64_t limite = std::int64_t{std::numeric_limits<std::int32_t>::max()} + (negativo ? 1 : 0);
+    std::int64_t numero = 0;
+    bool valido = pos < valore.size();
+    for (; valido && pos < valore.size(); ++pos) {
+        const char c = valore[pos];
+        valido = c >= '0' && c <= '9' && (numero = numero * 10 + (c - '0')) <= limite;
+    }
+    if (!valido)
+        throw std::runtime_error("Parametro codice_utente non valido: \"" + std::string(valore)
+                                 + "\" (un numero intero, da -2147483648 a 2147483647)");
+    return static_cast<std::int32_t>(negativo ? -numero : numero);
+}
+
+std::int32_t LeggiCodiceUtente(const TListaParametri &parametri)
+{
+    return LeggiCodiceUtente(parametri.Valore(ParametroCodiceUtente).value_or(std::string()));
+}
+
+int AttesaConnessione(const TListaParametri &parametri)
+{
+    const auto testo = parametri.Valore(ParametroAttesa);
+    if (!testo)
+        return AttesaConnessionePredefinita;
+    const std::int32_t secondi = LeggiIntero(*testo);
+    if (secondi < 1 || secondi > AttesaConnessioneMassima)
+        throw std::runtime_error("Parametro dbtimeout non valido: \"" + *testo
+                                 + "\" (secondi di attesa della connessione, da 1 a "
+                                 + std::to_string(AttesaConnessioneMassima) + ")");
+    return secondi;
+}
+
+TParametri AnalizzaParametri(const std::optional<std::string_view> &primoArgomento, const TFontiParametri &fonti)
 {
     std::optional<std::string> testoDaiFile;
     if (!primoArgomento)
@@ -121,8 +156,14 @@ TListaParametri AnalizzaParametri(const std::optional<std::string_view> &primoAr
     if (!primoArgomento && !testoDaiFile)
         throw std::runtime_error(MessaggioUtilizzo());
 
-    TListaParametri parametri = DividiParametri(primoArgomento ? *primoArgomento : *testoDaiFile);
+    TParametri letti;
+    TListaParametri &parametri = letti.Lista;
+    parametri = DividiParametri(primoArgomento ? *primoArgomento : *testoDaiFile);
 
+    if (!parametri.Contiene(ParametroCodiceUtente) && fonti.FileUtenti && fonti.Login) {
+        if (const auto codice = CodiceDalFileUtenti(*fonti.FileUtenti, fonti.Login))
+            parametri.Imposta(ParametroCodiceUtente, std::to_string(*codice));
+    }
     if (!parametri.Contiene(ParametroUtente) && fonti.IscUser)
         parametri.Imposta(ParametroUtente, *fonti.IscUser);
     if (!parametri.Contiene(ParametroPassword)) {
@@ -139,10 +180,13 @@ TListaParametri AnalizzaParametri(const std::optional<std::string_view> &primoAr
     }
     if (!mancanti.empty())
         throw std::runtime_error("Parametri mancanti: " + mancanti);
-    return parametri;
-}
 
-std::int32_t LeggiCodiceUtente(const TListaParametri &parametri)
-{
-    return LeggiIntero(parametri.Valore(ParametroCodiceUtente).value_or(std::string()));
+    const auto valore = [&](const char *nome) { return parametri.Valore(nome).value_or(std::string()); };
+    letti.CodiceUtente = LeggiCodiceUtente(parametri);
+    letti.Connessione.Server = valore(ParametroServer);
+    letti.Connessione.Alias = valore(ParametroAlias);
+    letti.Connessione.Utente = valore(ParametroUtente);
+    letti.Connessione.Password = valore(ParametroPassword);
+    letti.Connessione.AttesaSecondi = AttesaConnessione(parametri);
+    return letti;
 }

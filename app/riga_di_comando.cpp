@@ -1,7 +1,10 @@
 #include "app/riga_di_comando.h"
 
+#include "app/processo.h"
+
 TArgomenti LeggiArgomentiDelProcesso(TRigaDiComando &riga)
 {
+    PrendiPasswordDellAmbiente();
     ProteggiArgomenti(riga.Argc(), riga.Argv());
     riga.RendiVisibiliLeModifiche();
     return LeggiArgomenti(riga.Argc(), riga.Argv());

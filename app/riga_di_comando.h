@@ -32,6 +32,7 @@ private:
     std::unique_ptr<TDati> FDati;
 };
 
-// What the entry does first: hides the password wherever the process list
+// What the entry does first: takes ISC_PASSWORD out of the environment
+// (PrendiPasswordDellAmbiente), hides the password wherever the process list
 // shows the arguments (ProteggiArgomenti), then reads them.
 TArgomenti LeggiArgomentiDelProcesso(TRigaDiComando &riga);

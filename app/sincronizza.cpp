@@ -10,6 +10,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -23,44 +24,50 @@ public:
 };
 
 // A logon script must not wait for ever: the start-up gets the connection's
-// wait plus this much for everything else.
+// wait plus this much for everything else, and reading the parameters (the
+// system's user database may be on the network) gets this much alone.
 constexpr int MargineSecondi = 30;
 
-int LimiteSecondi(const TListaParametri &parametri)
+std::string MessaggioTempoScaduto(const TParametriConnessione &connessione, int secondi)
 {
-    try {
-        return AttesaConnessione(parametri) + MargineSecondi;
-    } catch (const std::exception &) {
-        return AttesaConnessionePredefinita + MargineSecondi; // the start-up reports the value
-    }
+    return std::string(TestoAvvioFallito) + "Database " + connessione.Server + ":" + connessione.Alias
+        + ", utente " + connessione.Utente + ": avvio non concluso entro " + std::to_string(secondi)
+        + " secondi, il server del database o il desktop non rispondono";
 }
 
-std::string MessaggioTempoScaduto(const TListaParametri &parametri, int secondi)
+// What an administrator looks for in the logon logs to find the users still
+// to be configured: keep the wording stable.
+std::string AvvisoColoreMancante(const TStatoMain &stato)
 {
-    const auto valore = [&](const char *nome) { return parametri.Valore(nome).value_or(""); };
-    return std::string(TestoAvvioFallito) + "Database " + valore(ParametroServer) + ":"
-        + valore(ParametroAlias) + ", utente " + valore(ParametroUtente)
-        + ": avvio non concluso entro " + std::to_string(secondi)
-        + " secondi, il server del database o il desktop non rispondono";
+    return "Velaturo: nessun colore Corvida valido per il codice utente " + std::to_string(stato.Utente())
+        + " (" + stato.DescrizioneDatabase() + ")";
 }
 
 } // namespace
 
-void Sincronizza(const std::optional<std::string> &parametri)
+void Sincronizza(const std::optional<std::string> &testo)
 {
-    const TListaParametri letti = DividiParametri(parametri.value_or(""));
-    const int limite = LimiteSecondi(letti);
     int esito = 0;
-    {
-        const TSorvegliante sorvegliante(std::chrono::seconds(limite), MessaggioTempoScaduto(letti, limite));
-        TVistaMuta vista;
-        try {
-            TStatoMain stato(vista);
-            stato.FormCreate(parametri);
-        } catch (const std::exception &errore) {
-            SegnalaFallimentoSilenzioso(std::string(TestoAvvioFallito) + errore.what());
-            esito = 1;
+    try {
+        TParametri parametri;
+        {
+            const TSorvegliante sorvegliante(std::chrono::seconds(MargineSecondi),
+                                             std::string(TestoAvvioFallito)
+                                                 + "lettura dei parametri non conclusa entro "
+                                                 + std::to_string(MargineSecondi) + " secondi");
+            parametri = AnalizzaParametri(testo);
         }
+        const int limite = parametri.Connessione.AttesaSecondi + MargineSecondi;
+        const TSorvegliante sorvegliante(std::chrono::seconds(limite),
+                                         MessaggioTempoScaduto(parametri.Connessione, limite));
+        TVistaMuta vista;
+        TStatoMain stato(vista);
+        stato.FormCreate(std::move(parametri));
+        if (!stato.ColoreCorvidaSalvato())
+            SegnalaAvvisoSilenzioso(AvvisoColoreMancante(stato));
+    } catch (const std::exception &errore) {
+        SegnalaFallimentoSilenzioso(std::string(TestoAvvioFallito) + errore.what());
+        esito = 1;
     }
     // The connection closed with the state; the work is done.
     TerminaDopoChiusuraConnessioni(esito);

@@ -1,12 +1,12 @@
 #include "app/stato_main.h"
 
-#include "app/parametri.h"
 #include "colours/colore_hex.h"
 #include "colours/sfondo_desktop.h"
 #include "colours/testo_colore.h"
 #include "settings/database.h"
 #include "settings/impostazioni.h"
 
+#include <utility>
 #include <vector>
 
 TStatoMain::TStatoMain(TVistaMain &vista) : FVista(&vista) {}
@@ -24,17 +24,29 @@ TStatoMain::~TStatoMain()
 
 void TStatoMain::FormCreate(const std::optional<std::string_view> &primoArgomento)
 {
-    FParams = TListaParametri();
+    FParams = TParametri();
     FDatabase = std::make_unique<TDatabase>();
-
     LeggiParametri(primoArgomento);
-    FUtente = LeggiCodiceUtente(FParams);
-    ConnettiDatabase(*FDatabase, FParams);
+    Avvia();
+}
+
+void TStatoMain::FormCreate(TParametri parametri)
+{
+    FDatabase = std::make_unique<TDatabase>();
+    FParams = std::move(parametri);
+    Avvia();
+}
+
+void TStatoMain::Avvia()
+{
+    FUtente = FParams.CodiceUtente;
+    ConnettiDatabase(*FDatabase, FParams.Connessione);
     AggiornaColoreWindows();
 
     // Both settings come in one read: fewer messages with the server, which
     // counts when a whole building logs on at once.
     const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate();
+    FColoreCorvidaSalvato = salvate.coloreSalvato;
     FColoreCorvida = salvate.coloreCorvida;
     FVista->MostraColoreCorvida(FColoreCorvida);
 
@@ -53,12 +65,14 @@ TStatoMain::TImpostazioniSalvate TStatoMain::LeggiImpostazioniSalvate()
 {
     const std::vector<std::string> testi = LeggiImpostazioni(
         *FDatabase, {ImpostazioneColoreCorvida, ImpostazioneAssegnazioneAutomatica}, FUtente);
-    return {HexToColor(testi[0]).value_or(FColoreWindows), testi[1] == "1"};
+    const auto corvida = HexToColor(testi[0]);
+    return {corvida.value_or(FColoreWindows), corvida.has_value(), testi[1] == "1"};
 }
 
 void TStatoMain::RileggiImpostazioni()
 {
     const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate();
+    FColoreCorvidaSalvato = salvate.coloreSalvato;
     if (salvate.coloreCorvida != FColoreCorvida) {
         FColoreCorvida = salvate.coloreCorvida;
         FVista->MostraColoreCorvida(FColoreCorvida);
@@ -67,6 +81,11 @@ void TStatoMain::RileggiImpostazioni()
         FAssegnaAutomaticamente = salvate.assegnazioneAutomatica;
         FVista->MostraAssegnazioneAutomatica(FAssegnaAutomaticamente);
     }
+}
+
+std::string TStatoMain::DescrizioneDatabase() const
+{
+    return FDatabase ? FDatabase->Descrizione() : std::string();
 }
 
 void TStatoMain::LeggiParametri(const std::optional<std::string_view> &primoArgomento)

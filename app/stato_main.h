@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/parametri.h"
 #include "app/vista_main.h"
 #include "colours/colore.h"
-#include "common/lista_parametri.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +31,9 @@ public:
     // Runs the start-up. Throws with the failure's message when any step
     // fails; the steps after it are not run.
     void FormCreate(const std::optional<std::string_view> &primoArgomento);
+    // The same with the parameters already read (AnalizzaParametri), for a
+    // caller that needs them first.
+    void FormCreate(TParametri parametri);
 
     void AggiornaColoreWindows();
     void ImpostaColoreWindows(TColor colore);
@@ -61,12 +64,20 @@ public:
     TColor ColoreCorvida() const { return FColoreCorvida; }
     bool AssegnazioneAutomatica() const { return FAssegnaAutomaticamente; }
     std::int32_t Utente() const { return FUtente; }
+    // Whether the start-up found a valid colour stored for the user; without
+    // one the desktop's own colour stands in and nothing is assigned.
+    bool ColoreCorvidaSalvato() const { return FColoreCorvidaSalvato; }
+    // Where the settings are read: "Database server:alias, utente USER".
+    std::string DescrizioneDatabase() const;
 
 private:
     void LeggiParametri(const std::optional<std::string_view> &primoArgomento);
+    // The start-up's steps after the parameters.
+    void Avvia();
     // The stored settings as the start-up takes them, read together.
     struct TImpostazioniSalvate {
         TColor coloreCorvida;
+        bool coloreSalvato; // a valid colour is stored
         bool assegnazioneAutomatica;
     };
     TImpostazioniSalvate LeggiImpostazioniSalvate();
@@ -74,11 +85,12 @@ private:
     void AssegnaSeDiverso();
 
     TVistaMain *FVista;
-    TListaParametri FParams;
+    TParametri FParams;
     std::unique_ptr<TDatabase> FDatabase;
     std::int32_t FUtente = 0;
     TColor FColoreWindows = 0;
     TColor FColoreCorvida = 0;
+    bool FColoreCorvidaSalvato = false;
     bool FAssegnaAutomaticamente = false;
 };
 

@@ -3,8 +3,7 @@
 #include <array>
 
 // The names of the command-line parameters, as the parameter list holds them
-// (lower case). The command line reads them; the settings store takes the
-// connection values from them.
+// (lower case). The command line reads them once, into typed values.
 inline constexpr const char *ParametroCodiceUtente = "codice_utente";
 inline constexpr const char *ParametroServer = "dbserver";
 inline constexpr const char *ParametroAlias = "dbalias";
@@ -24,7 +23,8 @@ inline constexpr std::array<const char *, 5> NomiParametri = {
 //   dbpasswordfile: a file, readable only by its owner, that holds the
 //                   password when the text has no dbpassword; "~/" at its
 //                   start stands for the user's home folder.
-//   dbtimeout:      the seconds that opening the connection may wait.
+//   dbtimeout:      the seconds that opening the connection may wait, 1 to
+//                   300.
 inline constexpr const char *ParametroFilePassword = "dbpasswordfile";
 inline constexpr std::array<const char *, 2> NomiParametriFacoltativi = {
     ParametroFilePassword,

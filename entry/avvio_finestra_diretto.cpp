@@ -1,7 +1,10 @@
 #include "entry/finestra.h"
 
+#include "app/processo.h"
+
 // The window linked into the program itself.
 int AvviaFinestra(int argc, char **argv, const char *parametri)
 {
-    return EseguiFinestra(argc, argv, parametri);
+    const auto &password = PasswordDellAmbiente();
+    return EseguiFinestra(argc, argv, parametri, password ? password->c_str() : nullptr);
 }

@@ -1,11 +1,20 @@
 #include "entry/finestra.h"
 
+#include "app/parametri.h"
+#include "app/processo.h"
+#include "app/rapporto_silenzioso.h"
+#include "app/testo_avvio.h"
+
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // The window and its toolkit live in a module of their own, loaded here only
 // when a window is wanted: the silent mode, run at every logon, does not load
@@ -32,10 +41,43 @@ std::string PercorsoModulo()
     return cartella + VELATURO_MODULI_DAL_PROGRAMMA + "/" + NomeModulo;
 }
 
+std::string Variabile(const char *nome)
+{
+    const char *valore = std::getenv(nome);
+    return valore ? valore : "";
+}
+
+// Why the window could not be shown, found before the toolkit starts: the
+// toolkit ends the process (abort, in English) when its display is missing.
+// A platform other than X chosen for the toolkit (QT_QPA_PLATFORM, or a
+// Wayland session) is left to the toolkit.
+std::optional<std::string> MotivoSenzaSchermo()
+{
+    const std::string piattaforma = Variabile("QT_QPA_PLATFORM");
+    const std::string_view nome = std::string_view(piattaforma).substr(0, piattaforma.find(':'));
+    if (!nome.empty() && nome != "xcb")
+        return std::nullopt;
+    if (nome.empty() && !Variabile("WAYLAND_DISPLAY").empty())
+        return std::nullopt;
+    const std::string display = Variabile("DISPLAY");
+    if (display.empty())
+        return "nessuno schermo per la finestra (DISPLAY non è impostata)";
+    Display *schermo = XOpenDisplay(nullptr);
+    if (schermo == nullptr)
+        return "lo schermo " + display + " non è raggiungibile";
+    XCloseDisplay(schermo);
+    return std::nullopt;
+}
+
 } // namespace
 
 int AvviaFinestra(int argc, char **argv, const char *parametri)
 {
+    if (const auto motivo = MotivoSenzaSchermo()) {
+        SegnalaFallimentoSilenzioso(std::string(TestoAvvioFallito) + *motivo
+                                    + ". Per sincronizzare senza finestra: " + NomeProgramma() + " --sync");
+        return 1;
+    }
     const std::string percorso = PercorsoModulo();
     // Kept for the process's life: the window's code runs until exit.
     void *modulo = dlopen(percorso.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -46,5 +88,8 @@ int AvviaFinestra(int argc, char **argv, const char *parametri)
                   << std::endl;
         return 1;
     }
-    return esegui(argc, argv, parametri);
+    // The module has its own copy of the layers below the window: it gets
+    // the password that this copy took from the environment.
+    const auto &password = PasswordDellAmbiente();
+    return esegui(argc, argv, parametri, password ? password->c_str() : nullptr);
 }

@@ -1,6 +1,7 @@
 #include "entry/finestra.h"
 
 #include "app/avvio_parallelo.h"
+#include "app/processo.h"
 #include "ui/frmMain.h"
 #include "ui/traduzioni_qt.h"
 
@@ -9,8 +10,9 @@
 #include <optional>
 #include <string>
 
-int EseguiFinestra(int argc, char **argv, const char *parametri)
+int EseguiFinestra(int argc, char **argv, const char *parametri, const char *passwordAmbiente)
 {
+    RiceviPasswordDellAmbiente(passwordAmbiente);
     // The start-up's database and desktop work runs while the toolkit starts.
     TAvvioParallelo avvio(parametri ? std::optional<std::string>(parametri) : std::nullopt);
 

@@ -1,8 +1,5 @@
 #include "settings/impostazioni.h"
 
-#include "common/lista_parametri.h"
-#include "common/nomi_parametri.h"
-#include "common/testo.h"
 #include "settings/database.h"
 #include "settings/errore_database.h"
 #include "settings/query.h"
@@ -19,11 +16,6 @@ namespace {
 // Enough for fifty desks saving their first row at the same moment, each
 // try taking the highest CODICE anew.
 constexpr int TentativiMassimi = 30;
-
-std::string Parametro(const TListaParametri &parametri, const char *nome)
-{
-    return parametri.Valore(nome).value_or(std::string());
-}
 
 bool PerUtente(std::int32_t utente)
 {
@@ -127,24 +119,11 @@ auto ConRiprova(TDatabase &database, TOperazione operazione)
 
 } // namespace
 
-int AttesaConnessione(const TListaParametri &parametri)
+void ConnettiDatabase(TDatabase &database, const TParametriConnessione &connessione)
 {
-    const auto testo = parametri.Valore(ParametroAttesa);
-    if (!testo)
-        return AttesaConnessionePredefinita;
-    const std::int32_t secondi = LeggiIntero(*testo);
-    if (secondi < 1 || secondi > AttesaConnessioneMassima)
-        throw std::runtime_error("Parametro dbtimeout non valido: \"" + *testo
-                                 + "\" (secondi di attesa della connessione, da 1 a "
-                                 + std::to_string(AttesaConnessioneMassima) + ")");
-    return secondi;
-}
-
-void ConnettiDatabase(TDatabase &database, const TListaParametri &parametri)
-{
-    database.ImpostaNomeDatabase(Parametro(parametri, ParametroServer) + ':' + Parametro(parametri, ParametroAlias));
-    database.ImpostaCredenziali(Parametro(parametri, ParametroUtente), Parametro(parametri, ParametroPassword));
-    database.ImpostaAttesaConnessione(AttesaConnessione(parametri));
+    database.ImpostaNomeDatabase(connessione.Server + ':' + connessione.Alias);
+    database.ImpostaCredenziali(connessione.Utente, connessione.Password);
+    database.ImpostaAttesaConnessione(connessione.AttesaSecondi);
     database.Apri();
 }
 

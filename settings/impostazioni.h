@@ -4,21 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "common/parametri_connessione.h"
+
 class TDatabase;
-class TListaParametri;
 
-// Seconds that opening the connection may wait for the server, unless the
-// parameter "dbtimeout" says otherwise.
-inline constexpr int AttesaConnessionePredefinita = 10;
-inline constexpr int AttesaConnessioneMassima = 300;
-
-// The value of "dbtimeout" (1 to AttesaConnessioneMassima seconds), or the
-// default when it is absent; throws std::runtime_error for any other value.
-int AttesaConnessione(const TListaParametri &parametri);
-
-// Names the database "dbserver:dbalias" with the credentials "dbuser" and
-// "dbpassword" from the parameters, and opens the connection.
-void ConnettiDatabase(TDatabase &database, const TListaParametri &parametri);
+// Names the database "server:alias" with the login and the wait of the
+// connection's parameters, and opens the connection.
+void ConnettiDatabase(TDatabase &database, const TParametriConnessione &connessione);
 
 // Both operations reopen a connection that the server or the network
 // dropped, once, and run again in a new transaction, a bounded number of

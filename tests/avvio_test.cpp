@@ -104,15 +104,25 @@ TEST_F(AvvioTest, UnreadableOrMissingColourFallsBackToTheDesktopsAndStoresNothin
     EXPECT_TRUE(tabella.Righe().empty());
 }
 
-TEST_F(AvvioTest, UserCodeThatIsNotANumberUsesTheRowsOfNoUser)
+TEST_F(AvvioTest, UserCodeZeroOrLessUsesTheRowsOfNoUserAndOneThatIsNotANumberIsRefused)
 {
     tabella.Inserisci({1, Colore, "AAAAAA", 12});
     tabella.Inserisci({2, Colore, "BBBBBB", std::nullopt});
     tabella.Inserisci({3, Switch, "1", std::nullopt});
 
-    EXPECT_EQ(Avvia(ServerFirebird().Parametri("abc")), "");
-    EXPECT_EQ(frmMain.Utente(), 0);
-    EXPECT_EQ(frmMain.ColoreCorvida(), RGBColore(0xBB, 0xBB, 0xBB));
+    // Before the connection: nothing read, nothing shown, nothing written.
+    EXPECT_EQ(Avvia(ServerFirebird().Parametri("abc")),
+              "Parametro codice_utente non valido: \"abc\" (un numero intero, da -2147483648 a 2147483647)");
+    EXPECT_TRUE(vista.Eventi.empty());
+    EXPECT_EQ(LeggiPrimaryColor(), "#102030");
+
+    for (const auto &[testo, codice] : {std::pair{"0", 0}, std::pair{"-5", -5}}) {
+        TVistaRegistrata vistaCaso;
+        TStatoMain frm(vistaCaso);
+        frm.FormCreate(ServerFirebird().Parametri(testo));
+        EXPECT_EQ(frm.Utente(), codice);
+        EXPECT_EQ(frm.ColoreCorvida(), RGBColore(0xBB, 0xBB, 0xBB)) << testo;
+    }
     EXPECT_EQ(LeggiPrimaryColor(), "#bbbbbb");
 }
 

@@ -297,6 +297,11 @@ TEST_F(FinestraTest, StartUpFailureShowsTheErrorDialogAndEndsTheEventLoop)
          {"Impossibile inizializzare Velaturo:"},
          QString::fromStdString("Database " + server.server + ":" + server.alias + ", utente " + server.utente
                                 + ": Your user name and password")},
+        // A user code that is not a number would select the rows of no user.
+        {server.Parametri("7O"),
+         {"Impossibile inizializzare Velaturo:",
+          "Parametro codice_utente non valido: \"7O\" (un numero intero, da -2147483648 a 2147483647)"},
+         "7O"},
     };
     Prepara({RigaColore, RigaSwitch}, "#102030");
     for (const TCaso &caso : casi) {

@@ -1,4 +1,4 @@
-#include "common/lista_parametri.h"
+#include "common/parametri_connessione.h"
 #include "settings/client_firebird.h"
 #include "settings/database.h"
 #include "settings/impostazioni.h"
@@ -18,15 +18,10 @@
 
 namespace {
 
-TListaParametri Parametri(const std::string &utente, const std::string &password,
-                          const std::string &alias = ServerFirebird().alias)
+TParametriConnessione Parametri(const std::string &utente, const std::string &password,
+                                const std::string &alias = ServerFirebird().alias)
 {
-    TListaParametri parametri;
-    parametri.Imposta("dbserver", ServerFirebird().server);
-    parametri.Imposta("dbalias", alias);
-    parametri.Imposta("dbuser", utente);
-    parametri.Imposta("dbpassword", password);
-    return parametri;
+    return {ServerFirebird().server, alias, utente, password};
 }
 
 // "Database server:alias, utente USER: ", the start of every database error.
@@ -195,12 +190,12 @@ TEST(ConnettiDatabaseTest, FailuresNameTheDatabaseAndUserThenTheClientsMessageAn
 {
     const TServerFirebird &server = ServerFirebird();
     struct Caso {
-        TListaParametri parametri;
+        TParametriConnessione parametri;
         std::string dove;
         std::string attesa;
     };
-    TListaParametri serverSpento = Parametri(server.utente, server.password);
-    serverSpento.Imposta("dbserver", "127.0.0.1/1");
+    TParametriConnessione serverSpento = Parametri(server.utente, server.password);
+    serverSpento.Server = "127.0.0.1/1";
     const Caso casi[] = {
         {Parametri(server.utente, "password-sbagliata"), Dove(server.alias, server.utente), "password"},
         {Parametri(server.utente, server.password, "nessun-alias"), Dove("nessun-alias", server.utente),

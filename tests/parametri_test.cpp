@@ -1,6 +1,5 @@
 #include "app/argomenti.h"
 #include "app/parametri.h"
-#include "settings/impostazioni.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -20,6 +20,18 @@ std::string Fallimento(const std::optional<std::string_view> &argomento)
 {
     try {
         AnalizzaParametri(argomento, TFontiParametri{});
+    } catch (const std::runtime_error &errore) {
+        return errore.what();
+    }
+    return "(no failure)";
+}
+
+template <typename TOperazione>
+std::string Fallimento(TOperazione operazione)
+    requires std::is_invocable_v<TOperazione>
+{
+    try {
+        operazione();
     } catch (const std::runtime_error &errore) {
         return errore.what();
     }
@@ -82,15 +94,59 @@ TEST(AnalizzaParametriTest, ReportsUsageOrTheMissingNames)
     EXPECT_EQ(Fallimento(std::string(Completo) + " dbtimeout 3"), "(no failure)");
 }
 
-TEST(LeggiCodiceUtenteTest, ReadsTheUserCodeOrZero)
+TEST(AnalizzaParametriTest, GivesTheTypedValues)
 {
-    for (const auto &[valore, codice] : std::vector<std::pair<std::string, int>>{
-             {"7", 7}, {"-5", -5}, {"abc", 0}, {"$C", 12}, {"99999999999", 0}}) {
-        TListaParametri parametri;
-        parametri.Imposta("codice_utente", valore);
-        EXPECT_EQ(LeggiCodiceUtente(parametri), codice) << valore;
+    const TParametri parametri = AnalizzaParametri(std::string(Completo) + " dbtimeout 3", TFontiParametri{});
+    EXPECT_EQ(parametri.CodiceUtente, 7);
+    EXPECT_EQ(parametri.Connessione.Server, "127.0.0.1/3051");
+    EXPECT_EQ(parametri.Connessione.Alias, "settings");
+    EXPECT_EQ(parametri.Connessione.Utente, "velaturo");
+    EXPECT_EQ(parametri.Connessione.Password, "segreta");
+    EXPECT_EQ(parametri.Connessione.AttesaSecondi, 3);
+    EXPECT_EQ(parametri.Lista.Valore("dbtimeout"), "3");
+    EXPECT_EQ(AnalizzaParametri(Completo, TFontiParametri{}).Connessione.AttesaSecondi, 10);
+}
+
+namespace {
+
+struct CasoCodice {
+    std::string valore;
+    std::optional<std::int32_t> codice; // none: refused
+};
+
+void PrintTo(const CasoCodice &caso, std::ostream *os)
+{
+    *os << '"' << caso.valore << '"';
+}
+
+class CodiceUtenteTest : public testing::TestWithParam<CasoCodice> {};
+
+} // namespace
+
+// A code that is not plainly a number would select (and in the window
+// write) the rows of no user: it is refused, quoted. Hex forms are refused
+// too: codes are written in decimal, and "$FFFFFFFF" would be -1.
+TEST_P(CodiceUtenteTest, IsAWholeNumberOrRefusedQuotingTheValue)
+{
+    const std::string testo = "DBServer s DBalias a DBuser u DBpassword p Codice_utente " + GetParam().valore;
+    if (GetParam().codice) {
+        EXPECT_EQ(AnalizzaParametri(testo, TFontiParametri{}).CodiceUtente, *GetParam().codice);
+    } else {
+        EXPECT_EQ(Fallimento(testo), "Parametro codice_utente non valido: \"" + GetParam().valore
+                                         + "\" (un numero intero, da -2147483648 a 2147483647)");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CodiceUtenteTest,
+    testing::Values(CasoCodice{"7", 7}, CasoCodice{"+12", 12}, CasoCodice{"007", 7}, CasoCodice{"0", 0},
+                    CasoCodice{"-5", -5}, CasoCodice{"2147483647", 2147483647},
+                    CasoCodice{"-2147483648", INT32_MIN}, CasoCodice{"7O", std::nullopt},
+                    CasoCodice{"1e3", std::nullopt}, CasoCodice{"abc", std::nullopt},
+                    CasoCodice{"1.5", std::nullopt}, CasoCodice{"1 # Mario", std::nullopt},
+                    CasoCodice{"$C", std::nullopt}, CasoCodice{"0x1F", std::nullopt},
+                    CasoCodice{"-", std::nullopt}, CasoCodice{"2147483648", std::nullopt},
+                    CasoCodice{"-2147483649", std::nullopt}, CasoCodice{"99999999999999999999", std::nullopt}));
 
 TEST(ArgomentiTest, OnlyTheFirstArgumentCounts)
 {
@@ -131,13 +187,44 @@ TEST(AttesaConnessioneTest, DbtimeoutIsOneTo300SecondsWithADefaultOfTen)
 TEST(ArgomentiTest, OptionsInPlaceOfTheParameterText)
 {
     std::string programma = "velaturo";
-    for (std::string opzione : {"--sync", "--help", "--version"}) {
+    for (std::string opzione : {"--sync", "--help", "--version", "-h"}) {
         char *argv[] = {programma.data(), opzione.data(), nullptr};
         const TArgomenti argomenti = LeggiArgomenti(2, argv);
         EXPECT_EQ(argomenti.Parametri, std::nullopt) << opzione;
         EXPECT_EQ(argomenti.Silenzioso, opzione == "--sync");
-        EXPECT_EQ(argomenti.Aiuto, opzione == "--help");
+        EXPECT_EQ(argomenti.Aiuto, opzione == "--help" || opzione == "-h");
         EXPECT_EQ(argomenti.Versione, opzione == "--version");
+        EXPECT_EQ(argomenti.OpzioneSconosciuta, std::nullopt);
+    }
+}
+
+TEST(ArgomentiTest, AnyOtherOptionInFirstOrSecondPlaceIsUnknown)
+{
+    struct Caso {
+        std::vector<std::string> argomenti;
+        std::optional<std::string> sconosciuta;
+        bool aiuto;
+    };
+    const Caso casi[] = {
+        {{"-x"}, "-x", false},
+        {{"--synk"}, "--synk", false},
+        {{"-"}, "-", false},
+        {{Completo, "--synk"}, "--synk", false},
+        {{"--sync", "-v"}, "-v", false},
+        {{Completo, "-h"}, std::nullopt, true},
+        {{Completo, "--sync", "-x"}, std::nullopt, false}, // a third argument is ignored
+        {{"--sync", "altro"}, std::nullopt, false},
+    };
+    for (const Caso &caso : casi) {
+        std::vector<std::string> testi = caso.argomenti;
+        testi.insert(testi.begin(), "velaturo");
+        std::vector<char *> argv;
+        for (std::string &testo : testi)
+            argv.push_back(testo.data());
+        argv.push_back(nullptr);
+        const TArgomenti argomenti = LeggiArgomenti(static_cast<int>(testi.size()), argv.data());
+        EXPECT_EQ(argomenti.OpzioneSconosciuta, caso.sconosciuta) << testi[1];
+        EXPECT_EQ(argomenti.Aiuto, caso.aiuto) << testi[1];
     }
 }
 
@@ -256,8 +343,8 @@ TEST_P(CredenzialiTest, TakesTheLoginFromTheTextThenTheFileThenTheEnvironment)
 
     std::string esito;
     try {
-        const TListaParametri parametri = AnalizzaParametri(testo, fonti);
-        esito = parametri.Valore("dbuser").value_or("-") + "/" + parametri.Valore("dbpassword").value_or("-");
+        const TParametri parametri = AnalizzaParametri(testo, fonti);
+        esito = parametri.Connessione.Utente + "/" + parametri.Connessione.Password;
     } catch (const std::runtime_error &errore) {
         esito = errore.what();
     }
@@ -293,19 +380,88 @@ TEST(FileParametriTest, JoinsTheLinesOfTheFilesInOrder)
 {
     const CartellaTemporanea cartella;
     const auto sito = cartella.Scrivi("sito", "# commento\r\nDBServer s\r\n\r\n  # rientrato\nDBalias a\n");
-    const auto utente = cartella.Scrivi("utente", "Codice_utente 7\nDBalias b");
+    const auto utente = cartella.Scrivi("utente", "Codice_utente 7 # Mario\nDBalias b\t# altro\nDBuser u#1\n");
     const auto commenti = cartella.Scrivi("commenti", "# solo commenti\n\n");
     const auto manca = cartella.Percorso() / "manca";
 
-    EXPECT_EQ(LeggiFileParametri({sito, manca, utente}), "DBServer s DBalias a Codice_utente 7 DBalias b");
+    EXPECT_EQ(LeggiFileParametri({sito, manca, utente}),
+              "DBServer s DBalias a Codice_utente 7 DBalias b DBuser u#1");
     EXPECT_EQ(LeggiFileParametri({manca, commenti}), std::nullopt);
 
     TFontiParametri fonti;
     fonti.FileParametri = {sito, utente};
-    fonti.IscUser = "u";
+    fonti.IscUser = "iu";
     fonti.IscPassword = "p";
-    EXPECT_EQ(AnalizzaParametri(std::nullopt, fonti).Righe(),
-              (std::vector<std::string>{"dbserver=s", "dbalias=b", "codice_utente=7", "dbuser=u", "dbpassword=p"}));
+    EXPECT_EQ(AnalizzaParametri(std::nullopt, fonti).Lista.Righe(),
+              (std::vector<std::string>{"dbserver=s", "dbalias=b", "codice_utente=7", "dbuser=u#1", "dbpassword=p"}));
     // A parameter text on the command line leaves the files unread.
-    EXPECT_EQ(AnalizzaParametri(std::string(Completo), fonti).Valore("dbalias"), "settings");
+    EXPECT_EQ(AnalizzaParametri(std::string(Completo), fonti).Connessione.Alias, "settings");
+}
+
+TEST(FileUtentiTest, GivesTheCodeOfTheLoginOrSaysWhyNot)
+{
+    const CartellaTemporanea cartella;
+    const auto file = cartella.Scrivi("utenti", "# codici degli utenti\r\n"
+                                                "mario 12   # Mario Rossi\r\n"
+                                                "\n"
+                                                "  anna\t7\n"
+                                                "Maria Bianchi 30\n"
+                                                "luca 5\n"
+                                                "luca 6\n"
+                                                "zero 0\n"
+                                                "sbagliato 7O\n");
+    const std::string percorso = file.string();
+    struct Caso {
+        std::optional<std::string> login;
+        std::string esito; // the code, or the failure's message
+    };
+    const Caso casi[] = {
+        {"mario", "12"},
+        {"anna", "7"},
+        {"Maria Bianchi", "30"},
+        {"luca", "6"}, // the last line of a login counts
+        {"zero", "0"},
+        {"giulia", "Il login giulia non è nel file dei codici utente " + percorso
+                       + ": aggiungere una riga \"giulia CODICE\""},
+        {"sbagliato", "Parametro codice_utente non valido: \"7O\" (un numero intero, da -2147483648 a "
+                      "2147483647), per il login sbagliato nel file " + percorso},
+        {std::nullopt, "Impossibile conoscere il login dell'utente per cercarne il codice nel file " + percorso},
+    };
+    for (const Caso &caso : casi) {
+        std::string esito;
+        try {
+            esito = std::to_string(CodiceDalFileUtenti(file, [&] { return caso.login; }).value());
+        } catch (const std::runtime_error &errore) {
+            esito = errore.what();
+        }
+        EXPECT_EQ(esito, caso.esito) << caso.login.value_or("(none)");
+    }
+
+    const auto rotto = cartella.Scrivi("rotto", "mario 12\nsolounaparola\n");
+    EXPECT_EQ(Fallimento([&] { CodiceDalFileUtenti(rotto, [] { return std::optional<std::string>("mario"); }); }),
+              "Riga 2 del file dei codici utente " + rotto.string()
+                  + " non valida: \"solounaparola\" (attesi il login e il codice)");
+    // No file: no code from it, and no need to know the login.
+    EXPECT_EQ(CodiceDalFileUtenti(cartella.Percorso() / "manca", [] {
+                  ADD_FAILURE() << "login asked";
+                  return std::optional<std::string>("mario");
+              }),
+              std::nullopt);
+}
+
+TEST(FileUtentiTest, ServesOnlyATextWithoutUserCode)
+{
+    const CartellaTemporanea cartella;
+    TFontiParametri fonti;
+    fonti.FileUtenti = cartella.Scrivi("utenti", "mario 12\n");
+    fonti.Login = [] { return std::optional<std::string>("mario"); };
+    const std::string connessione = "DBServer s DBalias a DBuser u DBpassword p";
+
+    const TParametri dalFile = AnalizzaParametri(connessione, fonti);
+    EXPECT_EQ(dalFile.CodiceUtente, 12);
+    EXPECT_EQ(dalFile.Lista.Valore("codice_utente"), "12");
+    EXPECT_EQ(AnalizzaParametri("Codice_utente -1 " + connessione, fonti).CodiceUtente, -1);
+
+    fonti.FileUtenti = cartella.Percorso() / "manca";
+    EXPECT_EQ(Fallimento([&] { AnalizzaParametri(connessione, fonti); }), "Parametri mancanti: codice_utente");
 }

@@ -16,10 +16,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -82,6 +85,36 @@ TEST_F(SincronizzaTest, AssignsTheStoredColourAndExitsZero)
     EXPECT_EQ(tabella.Righe(), (std::vector<TRiga>{{1, Colore, "00A0FF", 12}, {2, Switch, "1", 12}}));
 }
 
+TEST_F(SincronizzaTest, AUserWithNoValidColourGetsOneLineNamingTheCodeAndExitsZero)
+{
+    const TServerFirebird &server = ServerFirebird();
+    const std::string riga = "Velaturo: nessun colore Corvida valido per il codice utente 12 (Database "
+        + server.server + ":" + server.alias + ", utente " + server.utente + ")\n";
+    const std::vector<TRiga> casi[] = {
+        {},
+        {{1, Colore, "00A0FF", 13}, {2, Switch, "1", 13}, {3, Colore, "00A0FF", std::nullopt}},
+        {{1, Colore, "", 12}, {2, Switch, "1", 12}},
+        {{1, Colore, "verde", 12}, {2, Switch, "1", 12}},
+    };
+    for (const std::vector<TRiga> &righe : casi) {
+        tabella.Svuota();
+        for (const TRiga &r : righe)
+            tabella.Inserisci(r);
+
+        const TEsito esito = Sincronizza(Argomenti(server.Parametri("12")));
+        EXPECT_EQ(esito.codice, 0) << esito.errori;
+        EXPECT_EQ(esito.errori, riga);
+        EXPECT_EQ(esito.uscita, "");
+        EXPECT_EQ(ColoreNelKeyfile(), "#102030");
+        EXPECT_EQ(tabella.Righe(), righe);
+    }
+
+    // The rows of no user, for a code of 0 or less, are that code's colour.
+    tabella.Svuota();
+    tabella.Inserisci({1, Colore, "00A0FF", std::nullopt});
+    EXPECT_EQ(Sincronizza(Argomenti(server.Parametri("0"))).errori, "");
+}
+
 TEST_F(SincronizzaTest, FailuresGoToStandardErrorWithExitCodeOne)
 {
     const TServerFirebird &server = ServerFirebird();
@@ -95,6 +128,8 @@ TEST_F(SincronizzaTest, FailuresGoToStandardErrorWithExitCodeOne)
         {{QStringLiteral("Codice_utente"), QStringLiteral("--sync")},
          "Parametri mancanti: codice_utente, dbserver, dbalias, dbuser, dbpassword\n"},
         {Argomenti(server.Parametri("12") + " DBpassword"), "Parametri mancanti: dbpassword\n"},
+        {Argomenti(server.Parametri("7O")),
+         "Parametro codice_utente non valido: \"7O\" (un numero intero, da -2147483648 a 2147483647)\n"},
         // No parameter text and no parameter files: the usage text, its lines ending in LF.
         {{QStringLiteral("--sync")},
          "Parametri mancanti.\nUtilizzo:\n  velaturo \"Codice_utente 1 DBServer <ip> DBalias <alias> DBuser "
@@ -200,12 +235,134 @@ TEST(SincronizzaOpzioniTest, HelpAndVersionNeedNoDisplayNorDatabase)
     const TEsito aiuto = Sincronizza({QStringLiteral("--help")}, ambiente);
     EXPECT_EQ(aiuto.codice, 0);
     EXPECT_EQ(aiuto.errori, "");
-    EXPECT_EQ(aiuto.uscita.rfind("Utilizzo:\n  velaturo \"Codice_utente 1 ", 0), 0u) << aiuto.uscita;
-    EXPECT_NE(aiuto.uscita.find("--sync"), std::string::npos);
+    // The main form keeps the password off the command line.
+    EXPECT_EQ(aiuto.uscita.rfind("Utilizzo:\n  velaturo \"Codice_utente <codice> DBServer <host> DBalias <alias> "
+                                 "DBuser <utente> DBpasswordfile <file>\" [--sync]\n",
+                                 0),
+              0u)
+        << aiuto.uscita;
+    for (const char *nome : {"DBtimeout", "DBpasswordfile", "/etc/velaturo/utenti", "--sync"})
+        EXPECT_NE(aiuto.uscita.find(nome), std::string::npos) << nome;
 
     const TEsito versione = Sincronizza({QStringLiteral("--version")}, ambiente);
     EXPECT_EQ(versione.codice, 0);
     EXPECT_EQ(versione.uscita, "velaturo " VELATURO_VERSIONE "\n");
+
+    const TEsito breve = Sincronizza({QStringLiteral("-h")}, ambiente);
+    EXPECT_EQ(breve.codice, 0);
+    EXPECT_EQ(breve.uscita, aiuto.uscita);
+}
+
+TEST(SincronizzaOpzioniTest, AnUnknownOptionIsAUsageErrorThatRunsNothing)
+{
+    QProcessEnvironment ambiente;
+    ambiente.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    for (const QStringList &argomenti : {QStringList{QStringLiteral("--synk")},
+                                         QStringList{QStringLiteral("Codice_utente 1"), QStringLiteral("-s")}}) {
+        const TEsito esito = Sincronizza(argomenti, ambiente);
+        const std::string opzione = argomenti.back().toStdString();
+        EXPECT_EQ(esito.codice, 2) << opzione;
+        EXPECT_EQ(esito.uscita, "");
+        EXPECT_EQ(esito.errori.rfind("Opzione sconosciuta: " + opzione + "\nUtilizzo:\n  velaturo \"Codice_utente ", 0),
+                  0u)
+            << esito.errori;
+        EXPECT_NE(esito.errori.find("(velaturo --help per l'aiuto)\n"), std::string::npos) << esito.errori;
+    }
+}
+
+TEST(FinestraSenzaSchermoTest, TheWindowModeWithoutADisplaySuggestsTheSilentMode)
+{
+    const std::pair<std::optional<QString>, std::string> casi[] = {
+        {std::nullopt, "nessuno schermo per la finestra (DISPLAY non è impostata)"},
+        {QStringLiteral(":97"), "lo schermo :97 non è raggiungibile"},
+    };
+    for (const auto &[display, motivo] : casi) {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        for (const char *nome : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            ambiente.remove(QString::fromLatin1(nome));
+        if (display)
+            ambiente.insert(QStringLiteral("DISPLAY"), *display);
+        const TEsito esito = Sincronizza({QString::fromStdString(ServerFirebird().Parametri("12"))}, ambiente);
+        EXPECT_EQ(esito.codice, 1) << motivo;
+        EXPECT_EQ(esito.errori, "Impossibile inizializzare Velaturo:\n" + motivo
+                                    + ". Per sincronizzare senza finestra: velaturo --sync\n");
+    }
+}
+
+TEST_F(SincronizzaTest, IscPasswordIsTakenOutOfTheEnvironmentOnceRead)
+{
+    tabella.Inserisci({1, Colore, "00A0FF", 12});
+    tabella.Inserisci({2, Switch, "1", 12});
+    const TServerFirebird &server = ServerFirebird();
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("ISC_USER"), QString::fromStdString(server.utente));
+    ambiente.insert(QStringLiteral("ISC_PASSWORD"), QString::fromStdString(server.password));
+    const std::string senzaLogin = "Codice_utente 12 DBServer " + server.server + " DBalias " + server.alias;
+
+    // A server that accepts and never answers holds the program after it has
+    // read its parameters: its environment is then looked at. The window mode
+    // too, whose module has its own copy of the parameter code.
+    const std::string versoMuto = "Codice_utente 12 DBServer 127.0.0.1/%1 DBalias a";
+    for (const bool finestra : {false, true}) {
+        QTcpServer muto;
+        ASSERT_TRUE(muto.listen(QHostAddress::LocalHost));
+        QProcessEnvironment ambienteProcesso = ambiente;
+        if (finestra)
+            ambienteProcesso.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QStringList argomenti{QString::fromStdString(versoMuto).arg(muto.serverPort())};
+        if (!finestra)
+            argomenti << QStringLiteral("--sync");
+        QProcess processo;
+        processo.setProcessEnvironment(ambienteProcesso);
+        processo.start(QString::fromStdString(PercorsoServizio("velaturo")), argomenti);
+        ASSERT_TRUE(processo.waitForStarted());
+        ASSERT_TRUE(muto.waitForNewConnection(30000)) << finestra << processo.readAllStandardError().toStdString();
+        delete muto.nextPendingConnection();
+        std::ifstream file("/proc/" + std::to_string(processo.processId()) + "/environ", std::ios::binary);
+        const std::string voci((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        processo.kill();
+        processo.waitForFinished();
+        EXPECT_NE(voci.find("ISC_USER="), std::string::npos) << finestra;
+        EXPECT_EQ(voci.find("ISC_PASSWORD"), std::string::npos) << finestra;
+        EXPECT_EQ(voci.find(server.password), std::string::npos) << finestra;
+    }
+
+    // The value read serves the connection all the same.
+    const TEsito esito = Sincronizza(Argomenti(senzaLogin), ambiente);
+    EXPECT_EQ(esito.codice, 0) << esito.errori;
+    EXPECT_EQ(ColoreNelKeyfile(), "#00a0ff");
+}
+
+TEST(SincronizzaOpzioniTest, HelpExampleWorksAsWrittenInAFreshHome)
+{
+    QProcessEnvironment ambiente;
+    ambiente.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    const std::string aiuto = Sincronizza({QStringLiteral("--help")}, ambiente).uscita;
+    // The example's shell lines, up to the program's own.
+    const std::string titolo = "Esempio, la password in un file dell'utente:\n";
+    const std::size_t inizio = aiuto.find(titolo);
+    ASSERT_NE(inizio, std::string::npos) << aiuto;
+    std::string comandi;
+    std::istringstream righe(aiuto.substr(inizio + titolo.size()));
+    for (std::string riga; std::getline(righe, riga) && riga.rfind("  velaturo ", 0) != 0;)
+        comandi += riga + "\n";
+    ASSERT_NE(comandi.find("mkdir -p"), std::string::npos) << comandi;
+
+    QTemporaryDir casa;
+    ASSERT_TRUE(casa.isValid());
+    ambiente.insert(QStringLiteral("HOME"), casa.path());
+    QProcess shell;
+    shell.setProcessEnvironment(ambiente);
+    shell.start(QStringLiteral("sh"), {QStringLiteral("-ec"), QString::fromStdString(comandi)});
+    shell.waitForFinished(-1);
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+
+    const std::filesystem::path password = casa.path().toStdString() + "/.config/velaturo/password";
+    std::string letta;
+    std::getline(std::ifstream(password), letta);
+    EXPECT_EQ(letta, "la password");
+    EXPECT_EQ(std::filesystem::status(password).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST(SincronizzaPasswordTest, PasswordIsHiddenFromTheProcessList)

@@ -73,7 +73,7 @@ add_executable(avvio_windows_tests
 )
 target_compile_definitions(avvio_windows_tests PRIVATE
     UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
-target_link_libraries(avvio_windows_tests PRIVATE GTest::gtest ntdll shell32 ole32)
+target_link_libraries(avvio_windows_tests PRIVATE GTest::gtest ntdll shell32 ole32 advapi32)
 add_dependencies(avvio_windows_tests velaturo_prova)
 gtest_discover_tests(avvio_windows_tests ${VELATURO_DISCOVERY}
     PROPERTIES RESOURCE_LOCK velaturo_registro_log)

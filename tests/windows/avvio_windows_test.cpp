@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <knownfolders.h>
 #include <shlobj.h>
+#include <lmcons.h>
 #include <winternl.h>
 
 #include <filesystem>
@@ -368,4 +369,102 @@ TEST(AvvioWindows, IlFallimentoSilenziosoRaggiungeLaConsoleDelloScript)
     EXPECT_EQ(Utf8(righe[0]), "Impossibile inizializzare Velaturo:");
     EXPECT_EQ(Utf8(righe[1]), "Parametri mancanti: dbpassword");
     FreeConsole();
+}
+
+namespace {
+
+std::filesystem::path CartellaNota(REFKNOWNFOLDERID id)
+{
+    wchar_t *cartella = nullptr;
+    SHGetKnownFolderPath(id, KF_FLAG_CREATE, nullptr, &cartella);
+    const std::filesystem::path percorso(cartella);
+    CoTaskMemFree(cartella);
+    return percorso;
+}
+
+// Files written for one test in a folder of the user's profile, removed
+// afterwards; and ISC_PASSWORD set in this process (so in the program's)
+// meanwhile.
+class TFileDiVelaturo
+{
+public:
+    TFileDiVelaturo() { SetEnvironmentVariableW(L"ISC_PASSWORD", L"segretoAmbiente"); }
+    ~TFileDiVelaturo()
+    {
+        SetEnvironmentVariableW(L"ISC_PASSWORD", nullptr);
+        for (const auto &file : FScritti)
+            std::filesystem::remove(file);
+    }
+    void Scrivi(const std::filesystem::path &file, const std::string &testo)
+    {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << testo;
+        FScritti.push_back(file);
+    }
+
+private:
+    std::vector<std::filesystem::path> FScritti;
+};
+
+std::string LoginUtente()
+{
+    wchar_t nome[256];
+    DWORD lunghezza = 256;
+    GetUserNameW(nome, &lunghezza);
+    return Utf8(std::wstring_view(nome, lunghezza - 1));
+}
+
+std::string Maiuscolo(std::string testo)
+{
+    for (char &c : testo)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return testo;
+}
+
+} // namespace
+
+// Without a parameter text the program reads %ProgramData%\Velaturo\parametri
+// then %APPDATA%\Velaturo\parametri, takes the password from ISC_PASSWORD,
+// and a missing user code from %ProgramData%\Velaturo\utenti by the login
+// name, which Windows compares without regard to case.
+TEST(AvvioWindows, SenzaTestoLeggeIFileDelSitoEDellUtenteEICodiciPerLogin)
+{
+    const std::filesystem::path sito = CartellaNota(FOLDERID_ProgramData) / L"Velaturo";
+    const std::filesystem::path utente = CartellaNota(FOLDERID_RoamingAppData) / L"Velaturo";
+    TFileDiVelaturo file;
+    file.Scrivi(sito / L"parametri", "# del sito\r\nDBServer h\u00f2st # il server\r\nDBalias a\r\n");
+    file.Scrivi(utente / L"parametri", "DBuser u\r\n");
+    const std::string login = LoginUtente();
+    const std::string fileUtenti = (sito / L"utenti").string();
+    struct Caso {
+        std::string utenti;
+        std::string atteso;
+    };
+    const Caso casi[] = {
+        {"altro 3\r\n", "Il login " + login + " non \u00e8 nel file dei codici utente " + fileUtenti},
+        {"# codici\r\n" + Maiuscolo(login) + " 7O\r\n",
+         "Parametro codice_utente non valido: \"7O\" (un numero intero, da -2147483648 a 2147483647), per il login "
+             + login + " nel file " + fileUtenti},
+        // Found: the start-up goes on to the client library, which this
+        // prefix lacks, with the files' connection and ISC_PASSWORD's password.
+        {login + " 12\r\n", "Database h\u00f2st:a, utente u: "},
+    };
+    for (const Caso &caso : casi) {
+        file.Scrivi(sito / L"utenti", caso.utenti);
+        TProcessoProva processo({L"--sync"});
+        ASSERT_TRUE(processo.Avviato());
+        ASSERT_EQ(processo.Attendi(), 1);
+        const std::string errori = processo.Errori();
+        EXPECT_PRED_FORMAT2(testing::IsSubstring, "Impossibile inizializzare Velaturo:\r\n" + caso.atteso, errori);
+        EXPECT_EQ(errori.find("segretoAmbiente"), std::string::npos) << errori;
+    }
+}
+
+TEST(AvvioWindows, IscPasswordLasciaLAmbienteUnaVoltaLetta)
+{
+    TFileDiVelaturo file;
+    TProcessoProva processo({L"Codice_utente 1 DBServer s"});
+    ASSERT_TRUE(processo.Avviato());
+    EXPECT_EQ(processo.LeggiUscitaFinoARigaVuota(), "codice_utente=1\ndbserver=s\n\n");
 }

@@ -3,8 +3,10 @@
 //   with --help or --version: the answer, as the program gives it;
 //   with --sync: the silent mode, as the program runs it;
 //   without: the parameter list written to standard output, a "name=value"
-//     line each in UTF-8 and then an empty line, and a wait for standard
-//     input to close, so that a test can look at the process meanwhile.
+//     line each in UTF-8, a line "ISC_PASSWORD nell'ambiente" when the
+//     process's environment (which a child inherits) still holds it, then an
+//     empty line, and a wait for standard input to close, so that a test can
+//     look at the process meanwhile.
 #include "app/argomenti.h"
 #include "app/parametri.h"
 #include "app/riga_di_comando.h"
@@ -27,6 +29,8 @@ int main(int argc, char **argv)
     std::string uscita;
     for (const std::string &voce : DividiParametri(argomenti.Parametri.value_or("")).Righe())
         uscita += voce + '\n';
+    if (GetEnvironmentVariableW(L"ISC_PASSWORD", nullptr, 0) > 0)
+        uscita += "ISC_PASSWORD nell'ambiente\n";
     uscita += '\n';
     DWORD fatti = 0;
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), uscita.data(), static_cast<DWORD>(uscita.size()),

@@ -1,0 +1,114 @@
+#include "app/processo.h"
+
+#include "common/testo_windows.h"
+
+#include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+#include <lmcons.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+std::optional<std::wstring> VariabileLarga(const wchar_t *nome)
+{
+    const DWORD lunghezza = GetEnvironmentVariableW(nome, nullptr, 0);
+    if (lunghezza <= 1)
+        return std::nullopt;
+    std::wstring valore(lunghezza, L'\0');
+    valore.resize(GetEnvironmentVariableW(nome, valore.data(), lunghezza));
+    if (valore.empty())
+        return std::nullopt;
+    return valore;
+}
+
+// A known folder of the system (not created when missing), or nothing.
+std::optional<std::filesystem::path> CartellaNota(REFKNOWNFOLDERID cartella)
+{
+    wchar_t *dati = nullptr;
+    const HRESULT esito = SHGetKnownFolderPath(cartella, 0, nullptr, &dati);
+    const std::unique_ptr<wchar_t, decltype(&CoTaskMemFree)> libera(dati, CoTaskMemFree);
+    if (FAILED(esito) || dati == nullptr || *dati == L'\0')
+        return std::nullopt;
+    return std::filesystem::path(dati);
+}
+
+std::optional<std::string> PasswordRicevuta;
+bool PasswordGiaRicevuta = false;
+
+} // namespace
+
+const std::optional<std::string> &PasswordDellAmbiente()
+{
+    static const std::optional<std::string> password = [] {
+        if (PasswordGiaRicevuta)
+            return PasswordRicevuta;
+        std::optional<std::string> valore;
+        if (const auto largo = VariabileLarga(L"ISC_PASSWORD"))
+            valore = Utf16InUtf8(*largo);
+        // Out of the process's own environment block, which children
+        // inherit, and out of the C library's copy of it.
+        SetEnvironmentVariableW(L"ISC_PASSWORD", nullptr);
+        _wputenv(L"ISC_PASSWORD=");
+        return valore;
+    }();
+    return password;
+}
+
+void PrendiPasswordDellAmbiente(char **)
+{
+    PasswordDellAmbiente();
+}
+
+void RiceviPasswordDellAmbiente(const char *password)
+{
+    if (PasswordGiaRicevuta)
+        return;
+    PasswordGiaRicevuta = true;
+    if (password != nullptr && *password != '\0')
+        PasswordRicevuta = password;
+}
+
+std::optional<std::string> LoginDelProcesso()
+{
+    wchar_t nome[UNLEN + 1];
+    DWORD lunghezza = UNLEN + 1;
+    if (!GetUserNameW(nome, &lunghezza) || lunghezza <= 1)
+        return std::nullopt;
+    return Utf16InUtf8(std::wstring_view(nome, lunghezza - 1));
+}
+
+bool StessoLogin(std::string_view a, std::string_view b)
+{
+    const std::wstring primo = Utf8InUtf16(a);
+    const std::wstring secondo = Utf8InUtf16(b);
+    return CompareStringOrdinal(primo.data(), static_cast<int>(primo.size()), secondo.data(),
+                                static_cast<int>(secondo.size()), TRUE)
+        == CSTR_EQUAL;
+}
+
+std::vector<std::filesystem::path> FileParametriDelProcesso()
+{
+    std::vector<std::filesystem::path> file;
+    if (const auto sito = CartellaNota(FOLDERID_ProgramData))
+        file.push_back(*sito / L"Velaturo" / L"parametri");
+    if (const auto utente = CartellaNota(FOLDERID_RoamingAppData))
+        file.push_back(*utente / L"Velaturo" / L"parametri");
+    return file;
+}
+
+std::optional<std::filesystem::path> FileUtentiDelProcesso()
+{
+    if (const auto sito = CartellaNota(FOLDERID_ProgramData))
+        return *sito / L"Velaturo" / L"utenti";
+    return std::nullopt;
+}
+
+std::optional<std::string> CasaDelProcesso()
+{
+    if (const auto profilo = VariabileLarga(L"USERPROFILE"))
+        return Utf16InUtf8(*profilo);
+    return std::nullopt;
+}
