@@ -11,6 +11,7 @@ TAvvioParallelo::TAvvioParallelo(std::optional<std::string> parametri)
         } catch (...) {
             FErrore = std::current_exception();
         }
+        FConcluso.store(true, std::memory_order_release);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "app/stato_main.h"
 #include "app/vista_differita.h"
 
+#include <atomic>
 #include <exception>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ public:
     // show the state from then on. Returns the start-up's failure, or null.
     std::exception_ptr Attendi(TVistaMain &vista);
 
+    // Whether the start-up has ended (successfully or not), without waiting.
+    bool Concluso() const { return FConcluso.load(std::memory_order_acquire); }
+
     TStatoMain &Stato() { return FStato; }
 
 private:
@@ -32,5 +36,6 @@ private:
     TVistaDifferita FRegistro;
     TStatoMain FStato;
     std::exception_ptr FErrore;
+    std::atomic<bool> FConcluso = false;
     std::thread FFilo;
 };

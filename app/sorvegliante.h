@@ -1,17 +1,18 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
 
 // Ends the process with exit code 1 and a message, reported as the silent
-// mode reports a failure, when it is still alive after a time limit,
-// whatever it is waiting for. The message is made when the limit comes, so
-// that it can say what was being waited for. The limit no longer applies
-// once the object goes away.
+// mode reports a failure, when it is still alive after a time limit, whatever
+// it is waiting for. The message is made when the limit comes, so that it
+// can say what was being waited for. The limit no longer applies once the
+// object goes away.
+// One at a time. On POSIX systems the limit is kept by the thread that
+// TerminaAiSegnali started (segnali.h), which must have been called first;
+// elsewhere by a thread of the object's own.
 class TSorvegliante
 {
 public:
@@ -21,8 +22,6 @@ public:
     TSorvegliante &operator=(const TSorvegliante &) = delete;
 
 private:
-    std::mutex FMutex;
-    std::condition_variable FFine;
-    bool FConcluso = false;
-    std::thread FThread;
+    struct TDati;
+    std::unique_ptr<TDati> FDati;
 };

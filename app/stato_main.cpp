@@ -7,6 +7,7 @@
 #include "settings/impostazioni.h"
 
 #include <utility>
+#include <vector>
 
 TStatoMain::TStatoMain(TVistaMain &vista) : FVista(&vista) {}
 
@@ -42,21 +43,46 @@ void TStatoMain::Avvia()
     ConnettiDatabase(*FDatabase, FParams.Connessione);
     AggiornaColoreWindows();
 
-    const auto corvida = HexToColor(LeggiImpostazione(*FDatabase, ImpostazioneColoreCorvida, FUtente));
-    FColoreCorvidaSalvato = corvida.has_value();
-    FColoreCorvida = corvida.value_or(FColoreWindows);
+    // Both settings come in one read-only transaction: fewer messages with the
+    // server, which counts when a whole building logs on at once.
+    const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate();
+    FColoreCorvidaSalvato = salvate.coloreSalvato;
+    FColoreCorvida = salvate.coloreCorvida;
     // With no colour stored the desktop keeps its own, whatever it shows.
-    if (!corvida)
+    if (!salvate.coloreSalvato)
         FColoreWindowsNoto = true;
     FVista->MostraColoreCorvida(FColoreCorvida);
 
-    // Only exactly "1" turns the switch on. The row already holds "1", so
-    // nothing is written: many logons of one user at once, and a login that
-    // may only read, all get their colour.
-    if (LeggiImpostazione(*FDatabase, ImpostazioneAssegnazioneAutomatica, FUtente) == "1") {
+    // The row already holds "1", so nothing is written: many logons of one
+    // user at once, and a login that may only read, all get their colour.
+    if (salvate.assegnazioneAutomatica) {
         FAssegnaAutomaticamente = true;
         FVista->MostraAssegnazioneAutomatica(true);
         AssegnaSeDiverso();
+    }
+}
+
+// A stored colour that is not a colour, or none, is the desktop colour; only
+// exactly "1" turns the switch on.
+TStatoMain::TImpostazioniSalvate TStatoMain::LeggiImpostazioniSalvate()
+{
+    const std::vector<std::string> testi = LeggiImpostazioni(
+        *FDatabase, {ImpostazioneColoreCorvida, ImpostazioneAssegnazioneAutomatica}, FUtente);
+    const auto corvida = HexToColor(testi[0]);
+    return {corvida.value_or(FColoreWindows), corvida.has_value(), testi[1] == "1"};
+}
+
+void TStatoMain::RileggiImpostazioni()
+{
+    const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate();
+    FColoreCorvidaSalvato = salvate.coloreSalvato;
+    if (salvate.coloreCorvida != FColoreCorvida) {
+        FColoreCorvida = salvate.coloreCorvida;
+        FVista->MostraColoreCorvida(FColoreCorvida);
+    }
+    if (salvate.assegnazioneAutomatica != FAssegnaAutomaticamente) {
+        FAssegnaAutomaticamente = salvate.assegnazioneAutomatica;
+        FVista->MostraAssegnazioneAutomatica(FAssegnaAutomaticamente);
     }
 }
 

@@ -146,6 +146,27 @@ std::string LeggiImpostazione(TDatabase &database, const std::string &nome, std:
     });
 }
 
+// Each name is read by the statement LeggiImpostazione runs, all of them in
+// one transaction; each query goes before the next one starts.
+std::vector<std::string> LeggiImpostazioni(TDatabase &database, const std::vector<std::string> &nomi,
+                                           std::int32_t utente)
+{
+    return ConRiprova(database, [&] {
+        std::vector<std::string> testi;
+        TTransazione transazione(database);
+        transazione.Avvia(TAccesso::Lettura);
+        for (const std::string &nome : nomi) {
+            TQuery query(database, transazione);
+            ImpostaSelezione(query, nome, utente);
+            query.Apri();
+            testi.push_back(query.FineDati() ? std::string() : query.CampoTesto("TESTO"));
+            query.Chiudi();
+        }
+        transazione.Conferma();
+        return testi;
+    });
+}
+
 void ScriviImpostazione(TDatabase &database, const std::string &nome, std::int32_t utente,
                         const std::string &valore)
 {

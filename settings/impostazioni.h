@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/parametri_connessione.h"
 
@@ -18,6 +19,11 @@ void ConnettiDatabase(TDatabase &database, const TParametriConnessione &connessi
 // The text of a named setting in TABX for a user, or "" when there is no
 // row. A user code of 0 or less selects the rows that belong to no user.
 std::string LeggiImpostazione(TDatabase &database, const std::string &nome, std::int32_t utente);
+
+// The texts of several named settings of a user, in the order of the names,
+// each as LeggiImpostazione gives it, all read in one transaction.
+std::vector<std::string> LeggiImpostazioni(TDatabase &database, const std::vector<std::string> &nomi,
+                                           std::int32_t utente);
 
 // Updates the user's rows of the setting, or inserts one with the next free
 // CODICE, in one transaction of its own.

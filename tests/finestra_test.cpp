@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -107,6 +108,14 @@ protected:
     }
 
     void Clicca(const char *pulsante) { QTest::mouseClick(Controllo<QPushButton>(pulsante), Qt::LeftButton); }
+
+    // The user goes to another program, then back to the window.
+    void Ritorna()
+    {
+        QApplication::setActiveWindow(nullptr);
+        ASSERT_FALSE(finestra->isActiveWindow());
+        QApplication::setActiveWindow(finestra.get());
+    }
 
     TTabellaTest tabella;
     std::unique_ptr<TfrmMain> finestra;
@@ -473,6 +482,108 @@ TEST_F(FinestraTest, CheckBoxStoresTheSwitchAndAssignsOnlyWhenSwitchedOnWithDiff
         EXPECT_EQ(EdtWindows()->text(), caso.edtWindowsDopo);
         EXPECT_EQ(EdtCorvida()->text(), "00FF80");
     }
+}
+
+// ---- Coming back to the window ----
+
+// Another desk's window of the same user: a process of its own that writes
+// TABX and commits.
+void ScriveAltroProcesso(const std::string &sql)
+{
+    QProcess isql;
+    isql.start(QStringLiteral(VELATURO_SOURCE_DIR "/scripts/firebird-server"),
+               {QStringLiteral("sql"), QString::fromStdString(PercorsoServizio("firebird"))});
+    ASSERT_TRUE(isql.waitForStarted());
+    isql.write(QByteArray::fromStdString(sql + "\nCOMMIT;\n"));
+    isql.closeWriteChannel();
+    ASSERT_TRUE(isql.waitForFinished());
+    ASSERT_EQ(isql.exitCode(), 0) << isql.readAllStandardError().toStdString();
+}
+
+TEST_F(FinestraTest, ComingBackFromAnotherProgramShowsWhatIsStoredWithoutStoringOrAssigning)
+{
+    Apri();
+    ScriveAltroProcesso("UPDATE TABX SET TESTO = '00A0FF' WHERE CODICE = 1;\n"
+                        "INSERT INTO TABX (CODICE, NOME, TESTO, UTENTE) VALUES (2, '" + Switch + "', '1', 12);");
+    const Righe scritte{{1, Colore, "00A0FF", 12}, RigaSwitch};
+    EXPECT_EQ(EdtCorvida()->text(), "00FF80"); // read when the window comes back, not before
+
+    Ritorna();
+    EXPECT_EQ(EdtCorvida()->text(), "00A0FF");
+    EXPECT_EQ(ShpCorvida(), QColor(0x00, 0xA0, 0xFF));
+    // The switch is shown, its command does not run: the desktop keeps its colour.
+    EXPECT_TRUE(Chk()->isChecked());
+    EXPECT_EQ(LeggiPrimaryColor(), "#102030");
+    EXPECT_EQ(EdtWindows()->text(), "102030");
+    EXPECT_EQ(tabella.Righe(), scritte);
+
+    // What the window assigns is what is stored now.
+    Clicca("btnAssegnaFondoCorvidaAWindows");
+    EXPECT_EQ(LeggiPrimaryColor(), "#00a0ff");
+    EXPECT_EQ(PixelRadice(), RGBColore(0x00, 0xA0, 0xFF));
+
+    // Switched off elsewhere: a new colour is stored and not assigned.
+    ScriveAltroProcesso("UPDATE TABX SET TESTO = '0' WHERE CODICE = 2;");
+    Ritorna();
+    EXPECT_FALSE(Chk()->isChecked());
+    EdtCorvida()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(EdtCorvida(), "#123456");
+    Esci();
+    EXPECT_EQ(tabella.Righe(), (Righe{{1, Colore, "123456", 12}, {2, Switch, "0", 12}}));
+    EXPECT_EQ(LeggiPrimaryColor(), "#00a0ff");
+}
+
+TEST_F(FinestraTest, ComingBackKeepsATypedColourWhenNothingStoredChangedAndDialogsReadNothing)
+{
+    Apri();
+    // A colour typed, not yet stored, while the user looks at another program.
+    Digita("#123456");
+    Ritorna();
+    EXPECT_EQ(EdtCorvida()->text(), "#123456");
+    EXPECT_EQ(QApplication::focusWidget(), EdtCorvida());
+    EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
+
+    // Back from the window's own colour dialog nothing is read: the colour
+    // stored meanwhile shows at the next return from another program.
+    QTest::keyClick(EdtCorvida(), Qt::Key_Escape);
+    ScriveAltroProcesso("UPDATE TABX SET TESTO = '00A0FF' WHERE CODICE = 1;");
+    TRispostaDialogo<QColorDialog> annulla([](QColorDialog &dialogo) {
+        return dialogo.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel);
+    });
+    Clicca("btnAssegnaNuovoColoreCorvida");
+    ASSERT_TRUE(annulla.Visto());
+    QApplication::setActiveWindow(finestra.get()); // as the window manager does
+    EXPECT_EQ(EdtCorvida()->text(), "00FF80");
+    Ritorna();
+    EXPECT_EQ(EdtCorvida()->text(), "00A0FF");
+}
+
+TEST_F(FinestraTest, AFailedReadOnComingBackIsReportedOnceAndChangesNothing)
+{
+    Prepara({RigaColore, RigaSwitch}, "#00FF80");
+    Apri();
+    UccidiServerFirebird();
+    {
+        // A second report would be a dialog that nobody answers.
+        TErroreVisto visto;
+        TRispostaDialogo<QMessageBox> risposta(AnnotaEChiudi(visto));
+        Ritorna();
+        ASSERT_TRUE(risposta.Visto());
+        EXPECT_EQ(visto.titolo, "Velaturo");
+        EXPECT_TRUE(visto.testo.startsWith(QString::fromStdString("Database " + ServerFirebird().server)))
+            << visto.testo.toStdString();
+    }
+    // The window manager gives the focus back from the report: no new read.
+    QApplication::setActiveWindow(finestra.get());
+    EXPECT_TRUE(finestra->isVisible());
+    EXPECT_EQ(EdtCorvida()->text(), "00FF80");
+    EXPECT_TRUE(Chk()->isChecked());
+
+    RiavviaServerFirebird();
+    ScriveAltroProcesso("UPDATE TABX SET TESTO = '00A0FF' WHERE CODICE = 1;");
+    Ritorna();
+    EXPECT_EQ(EdtCorvida()->text(), "00A0FF");
+    EXPECT_EQ(LeggiPrimaryColor(), "#00FF80");
 }
 
 // ---- Failures in commands ----

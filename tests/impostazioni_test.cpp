@@ -62,11 +62,25 @@ TEST_F(ImpostazioniTest, ReadsTheUsersRowOrEmptyText)
     tabella.Inserisci({2, "Colore", "00FF00", std::nullopt});
     tabella.Inserisci({3, "Colore", "0000FF", 7});
 
-    EXPECT_EQ(LeggiImpostazione(database, "Colore", 12), "FF8000");
-    EXPECT_EQ(LeggiImpostazione(database, "Colore", 0), "00FF00");
-    EXPECT_EQ(LeggiImpostazione(database, "Colore", -5), "00FF00");
-    EXPECT_EQ(LeggiImpostazione(database, "Colore", 99), "");
-    EXPECT_EQ(LeggiImpostazione(database, "Altro", 12), "");
+    tabella.Inserisci({4, "Altro", "1", 12});
+    tabella.Inserisci({5, "Nullo", "", 12});
+    tabella.Esegui("UPDATE TABX SET TESTO = NULL WHERE CODICE = 5");
+
+    struct TCaso {
+        std::int32_t utente;
+        std::string colore; // "Colore"
+        std::string altro;  // "Altro"
+    };
+    for (const TCaso &caso : {TCaso{12, "FF8000", "1"}, TCaso{0, "00FF00", ""}, TCaso{-5, "00FF00", ""},
+                              TCaso{99, "", ""}}) {
+        SCOPED_TRACE(caso.utente);
+        EXPECT_EQ(LeggiImpostazione(database, "Colore", caso.utente), caso.colore);
+        EXPECT_EQ(LeggiImpostazione(database, "Altro", caso.utente), caso.altro);
+        // Read together, in the order asked, with a name that has no row
+        // and one whose text is NULL.
+        EXPECT_EQ(LeggiImpostazioni(database, {"Altro", "Mancante", "Colore", "Nullo"}, caso.utente),
+                  (std::vector<std::string>{caso.altro, "", caso.colore, ""}));
+    }
 }
 
 TEST_F(ImpostazioniTest, FirstWriteInsertsCodeOneThenUpdates)
@@ -283,8 +297,11 @@ TEST(ImpostazioniLegacyTest, CharTextsComeBackTrimmedAndAUserCodeBeyondSmallintN
 
     EXPECT_EQ(LeggiImpostazione(database, "ColoreFondoAssegnaAutomaticamenteFondoCorvida", 4464), "1");
     EXPECT_EQ(LeggiImpostazione(database, "ColoreFondoCorvida", 4464), "00A0FF");
+    EXPECT_EQ(LeggiImpostazioni(database, {"ColoreFondoCorvida", "ColoreFondoAssegnaAutomaticamenteFondoCorvida"}, 4464),
+              (std::vector<std::string>{"00A0FF", "1"}));
     for (const auto &operazione : {
              std::function<void()>([&] { LeggiImpostazione(database, "ColoreFondoCorvida", 70000); }),
+             std::function<void()>([&] { LeggiImpostazioni(database, {"ColoreFondoCorvida"}, 70000); }),
              std::function<void()>([&] { ScriviImpostazione(database, "ColoreFondoCorvida", 70000, "FFFFFF"); }),
          }) {
         const std::string messaggio = Fallimento(operazione);

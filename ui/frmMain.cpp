@@ -6,6 +6,7 @@
 #include "ui/rapporto_errori.h"
 #include "ui_frmMain.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -57,7 +58,19 @@ TfrmMain::TfrmMain(TAvvioParallelo &avvio, QWidget *parent)
     FUi->setupUi(this);
     ImpostaAspetto();
     CollegaComandi();
+    if (!avvio.Concluso())
+        PreparaPrimoDisegno();
     ConcludiAvvio(avvio.Attendi(*this));
+}
+
+// While the start-up still talks to the database, the window does the work
+// that its first paint needs whatever it shows: its native window, the
+// style's polish and layout, and the glyphs of its captions, drawn once off
+// screen. Nothing is shown before the start-up's results.
+void TfrmMain::PreparaPrimoDisegno()
+{
+    create();
+    grab();
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -172,6 +185,26 @@ bool TfrmMain::eventFilter(QObject *oggetto, QEvent *evento)
             edtColoreFondoCorvidaExit();
     }
     return QWidget::eventFilter(oggetto, evento);
+}
+
+// Another window or desk of the same user may have stored a new colour or
+// switch while the focus was in another program: the window reads them again
+// when it gets the focus back, so that what it shows, and what its commands
+// assign, is what is stored. Losing the focus to a dialog of this window (the
+// colour dialog, an error report) does not count: coming back from it reads
+// nothing, and a failed read reported in a dialog cannot start another. The
+// first activation after the start-up has just read them.
+void TfrmMain::changeEvent(QEvent *evento)
+{
+    if (evento->type() == QEvent::ActivationChange && FAvvioRiuscito) {
+        if (!isActiveWindow()) {
+            FRileggiAlRitorno = QApplication::activeWindow() == nullptr;
+        } else if (FRileggiAlRitorno) {
+            FRileggiAlRitorno = false;
+            EseguiComando(this, [this] { FStato.RileggiImpostazioni(); });
+        }
+    }
+    QWidget::changeEvent(evento);
 }
 
 // A preview only: the swatch follows the text while it is a colour.

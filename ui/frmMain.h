@@ -40,6 +40,7 @@ public:
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    void changeEvent(QEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
 
 private:
@@ -47,6 +48,7 @@ private:
     void CollegaComandi();
     void FormCreate(const std::optional<std::string> &parametri);
     void ConcludiAvvio(std::exception_ptr errore);
+    void PreparaPrimoDisegno();
 
     void edtColoreFondoCorvidaChange(const QString &testo);
     void edtColoreFondoCorvidaExit();
@@ -60,4 +62,7 @@ private:
     std::unique_ptr<TStatoMain> FStatoProprio; // when the window runs the start-up itself
     TStatoMain &FStato;
     bool FAvvioRiuscito = false;
+    // The focus went to another program: the next activation reads the
+    // stored settings again.
+    bool FRileggiAlRitorno = false;
 };
