@@ -104,7 +104,9 @@ if(TARGET velaturo_pacchetto)
         UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
     target_link_libraries(sincronizza_windows_tests PRIVATE
         velaturo_test_windows advapi32 user32 ntdll shell32 ole32)
-    add_dependencies(sincronizza_windows_tests velaturo_pacchetto)
+    add_executable(colore_sistema ${CMAKE_CURRENT_SOURCE_DIR}/windows/colore_sistema.cpp)
+    target_link_libraries(colore_sistema PRIVATE user32)
+    add_dependencies(sincronizza_windows_tests velaturo_pacchetto colore_sistema)
     # Wine's drive Z: is the root of the build machine's file system.
     gtest_discover_tests(sincronizza_windows_tests ${VELATURO_DISCOVERY}
         PROPERTIES

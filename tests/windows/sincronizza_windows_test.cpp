@@ -46,6 +46,13 @@ std::optional<std::wstring> SfondoNelRegistro()
     return testo;
 }
 
+// The system colour as a process started now sees it.
+COLORREF ColoreDiSistema()
+{
+    TProcessoProva processo({}, true, CartellaDeiProgrammi() + L"colore_sistema.exe");
+    return static_cast<COLORREF>(processo.Attendi());
+}
+
 void ImpostaSfondo(COLORREF colore)
 {
     const std::wstring testo = std::to_wstring(GetRValue(colore)) + L' '
@@ -131,7 +138,7 @@ TEST_P(SincronizzaSwitch, AssegnaIlColoreSoloConLoSwitchAcceso)
     EXPECT_EQ(processo.Attendi(), 0);
     EXPECT_EQ(processo.Errori(), "");
     EXPECT_EQ(SfondoNelRegistro(), caso.registroAtteso);
-    EXPECT_EQ(GetSysColor(COLOR_BACKGROUND), caso.coloreAtteso);
+    EXPECT_EQ(ColoreDiSistema(), caso.coloreAtteso);
     EXPECT_EQ(tabella->Righe(),
               (std::vector<TRiga>{{1, Colore, "00A0FF", 12}, {2, Switch, caso.testoSwitch, 12}}));
 }
@@ -165,6 +172,7 @@ TEST_P(SincronizzaFallimento, DiceDoveSenzaLaPasswordSuStandardErrorENelRegistro
     for (const std::string &testo : {errori, voce})
         EXPECT_EQ(testo.find(caso.password), std::string::npos) << testo;
     EXPECT_EQ(SfondoNelRegistro(), L"16 32 48");
+    EXPECT_EQ(ColoreDiSistema(), RGB(0x10, 0x20, 0x30));
 }
 
 INSTANTIATE_TEST_SUITE_P(
