@@ -77,3 +77,52 @@ target_link_libraries(avvio_windows_tests PRIVATE GTest::gtest ntdll shell32 ole
 add_dependencies(avvio_windows_tests velaturo_prova)
 gtest_discover_tests(avvio_windows_tests ${VELATURO_DISCOVERY}
     PROPERTIES RESOURCE_LOCK velaturo_registro_log)
+
+# The window, run as the program against the test server (the Firebird
+# fixture, reached over TCP on 127.0.0.1) with the real Windows client
+# library, and driven through the system's input queue. It needs
+# fbclient.dll for 64-bit Windows with firebird.msg beside it; both are
+# copied next to the program and the tests.
+set(VELATURO_FBCLIENT_DLL "" CACHE FILEPATH
+    "fbclient.dll for 64-bit Windows, for the tests that run the program against the test server")
+if(VELATURO_FBCLIENT_DLL)
+    get_filename_component(_velaturo_fbclient_dir "${VELATURO_FBCLIENT_DLL}" DIRECTORY)
+    find_file(VELATURO_FIREBIRD_MSG firebird.msg
+        HINTS "${_velaturo_fbclient_dir}" /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/firebird/3.0
+              /usr/lib/x86_64-linux-gnu/firebird/3.0
+        NO_CMAKE_FIND_ROOT_PATH
+        DOC "The Firebird client's messages (Debian: libfbclient2)")
+    foreach(_cartella ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+        file(COPY "${VELATURO_FBCLIENT_DLL}" "${VELATURO_FIREBIRD_MSG}" DESTINATION "${_cartella}")
+    endforeach()
+
+    include(${PROJECT_SOURCE_DIR}/cmake/FirebirdFixture.cmake)
+
+    add_library(velaturo_test_server STATIC
+        ${CMAKE_CURRENT_SOURCE_DIR}/support/server_firebird.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/support/tabella.cpp
+    )
+    target_link_libraries(velaturo_test_server PUBLIC velaturo_settings GTest::gtest)
+    velaturo_export_headers(velaturo_test_server)
+
+    add_executable(finestra_windows_tests
+        ${CMAKE_CURRENT_SOURCE_DIR}/windows/finestra_windows_test.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
+    )
+    target_compile_definitions(finestra_windows_tests PRIVATE
+        UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+    target_link_libraries(finestra_windows_tests PRIVATE
+        velaturo_test_server velaturo_ui_win32 GTest::gtest user32 gdi32 advapi32)
+    add_dependencies(finestra_windows_tests velaturo)
+    # The window takes the keyboard and the desktop colour: one test at a
+    # time, never beside the other tests of the desktop colour.
+    gtest_discover_tests(finestra_windows_tests ${VELATURO_DISCOVERY}
+        PROPERTIES
+            FIXTURES_REQUIRED Firebird
+            RESOURCE_LOCK velaturo_colori_desktop
+            ENVIRONMENT "VELATURO_BUILD_DIR=Z:${CMAKE_BINARY_DIR}"
+            TIMEOUT 180)
+else()
+    message(STATUS "VELATURO_FBCLIENT_DLL is not set: the window's tests against the test "
+                   "server are not built.")
+endif()
