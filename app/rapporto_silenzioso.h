@@ -9,6 +9,10 @@
 // One file per platform implements it.
 void SegnalaFallimentoSilenzioso(std::string_view testo);
 
+// A notice of the silent mode that does not fail the run (a user with no
+// colour stored): one line, written where the failures go.
+void SegnalaAvvisoSilenzioso(std::string_view riga);
+
 // Writes the answer to --help or --version for whoever started the program:
 // standard output on Linux; on Windows, where the program has no console of
 // its own, the redirected standard output or else the starting script's

@@ -15,6 +15,11 @@ void SegnalaFallimentoSilenzioso(std::string_view testo)
     std::cerr << righe << std::endl;
 }
 
+void SegnalaAvvisoSilenzioso(std::string_view riga)
+{
+    std::cerr << riga << std::endl;
+}
+
 bool ScriviRisposta(std::string_view testo)
 {
     std::cout << testo << std::flush;

@@ -120,6 +120,11 @@ void SegnalaFallimentoSilenzioso(std::string_view testo)
     AggiungiAlRegistro(riga);
 }
 
+void SegnalaAvvisoSilenzioso(std::string_view riga)
+{
+    SegnalaFallimentoSilenzioso(riga);
+}
+
 bool ScriviRisposta(std::string_view testo)
 {
     ScriviAChiHaAvviato(ConRitornoACapo(testo), STD_OUTPUT_HANDLE);

@@ -44,6 +44,14 @@ std::string MessaggioTempoScaduto(const TListaParametri &parametri, int secondi)
         + " secondi, il server del database o il desktop non rispondono";
 }
 
+// What an administrator looks for in the logon logs to find the users still
+// to be configured: keep the wording stable.
+std::string AvvisoColoreMancante(const TStatoMain &stato)
+{
+    return "Velaturo: nessun colore Corvida valido per il codice utente " + std::to_string(stato.Utente())
+        + " (" + stato.DescrizioneDatabase() + ")";
+}
+
 } // namespace
 
 void Sincronizza(const std::optional<std::string> &parametri)
@@ -57,6 +65,8 @@ void Sincronizza(const std::optional<std::string> &parametri)
         try {
             TStatoMain stato(vista);
             stato.FormCreate(parametri);
+            if (!stato.ColoreCorvidaSalvato())
+                SegnalaAvvisoSilenzioso(AvvisoColoreMancante(stato));
         } catch (const std::exception &errore) {
             SegnalaFallimentoSilenzioso(std::string(TestoAvvioFallito) + errore.what());
             esito = 1;

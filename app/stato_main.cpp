@@ -31,6 +31,7 @@ void TStatoMain::FormCreate(const std::optional<std::string_view> &primoArgoment
     AggiornaColoreWindows();
 
     const auto corvida = HexToColor(LeggiImpostazione(*FDatabase, ImpostazioneColoreCorvida, FUtente));
+    FColoreCorvidaSalvato = corvida.has_value();
     FColoreCorvida = corvida.value_or(FColoreWindows);
     FVista->MostraColoreCorvida(FColoreCorvida);
 
@@ -42,6 +43,11 @@ void TStatoMain::FormCreate(const std::optional<std::string_view> &primoArgoment
         FVista->MostraAssegnazioneAutomatica(true);
         AssegnaSeDiverso();
     }
+}
+
+std::string TStatoMain::DescrizioneDatabase() const
+{
+    return FDatabase ? FDatabase->Descrizione() : std::string();
 }
 
 void TStatoMain::LeggiParametri(const std::optional<std::string_view> &primoArgomento)

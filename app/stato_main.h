@@ -51,6 +51,11 @@ public:
     TColor ColoreCorvida() const { return FColoreCorvida; }
     bool AssegnazioneAutomatica() const { return FAssegnaAutomaticamente; }
     std::int32_t Utente() const { return FUtente; }
+    // Whether the start-up found a valid colour stored for the user; without
+    // one the desktop's own colour stands in and nothing is assigned.
+    bool ColoreCorvidaSalvato() const { return FColoreCorvidaSalvato; }
+    // Where the settings are read: "Database server:alias, utente USER".
+    std::string DescrizioneDatabase() const;
 
 private:
     void LeggiParametri(const std::optional<std::string_view> &primoArgomento);
@@ -63,6 +68,7 @@ private:
     std::int32_t FUtente = 0;
     TColor FColoreWindows = 0;
     TColor FColoreCorvida = 0;
+    bool FColoreCorvidaSalvato = false;
     bool FAssegnaAutomaticamente = false;
 };
 

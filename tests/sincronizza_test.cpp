@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,36 @@ TEST_F(SincronizzaTest, AssignsTheStoredColourAndExitsZero)
     EXPECT_EQ(esito.uscita, "");
     EXPECT_EQ(ColoreNelKeyfile(), "#00a0ff");
     EXPECT_EQ(tabella.Righe(), (std::vector<TRiga>{{1, Colore, "00A0FF", 12}, {2, Switch, "1", 12}}));
+}
+
+TEST_F(SincronizzaTest, AUserWithNoValidColourGetsOneLineNamingTheCodeAndExitsZero)
+{
+    const TServerFirebird &server = ServerFirebird();
+    const std::string riga = "Velaturo: nessun colore Corvida valido per il codice utente 12 (Database "
+        + server.server + ":" + server.alias + ", utente " + server.utente + ")\n";
+    const std::vector<TRiga> casi[] = {
+        {},
+        {{1, Colore, "00A0FF", 13}, {2, Switch, "1", 13}, {3, Colore, "00A0FF", std::nullopt}},
+        {{1, Colore, "", 12}, {2, Switch, "1", 12}},
+        {{1, Colore, "verde", 12}, {2, Switch, "1", 12}},
+    };
+    for (const std::vector<TRiga> &righe : casi) {
+        tabella.Svuota();
+        for (const TRiga &r : righe)
+            tabella.Inserisci(r);
+
+        const TEsito esito = Sincronizza(Argomenti(server.Parametri("12")));
+        EXPECT_EQ(esito.codice, 0) << esito.errori;
+        EXPECT_EQ(esito.errori, riga);
+        EXPECT_EQ(esito.uscita, "");
+        EXPECT_EQ(ColoreNelKeyfile(), "#102030");
+        EXPECT_EQ(tabella.Righe(), righe);
+    }
+
+    // The rows of no user, for a code of 0 or less, are that code's colour.
+    tabella.Svuota();
+    tabella.Inserisci({1, Colore, "00A0FF", std::nullopt});
+    EXPECT_EQ(Sincronizza(Argomenti(server.Parametri("0"))).errori, "");
 }
 
 TEST_F(SincronizzaTest, FailuresGoToStandardErrorWithExitCodeOne)
@@ -200,12 +231,50 @@ TEST(SincronizzaOpzioniTest, HelpAndVersionNeedNoDisplayNorDatabase)
     const TEsito aiuto = Sincronizza({QStringLiteral("--help")}, ambiente);
     EXPECT_EQ(aiuto.codice, 0);
     EXPECT_EQ(aiuto.errori, "");
-    EXPECT_EQ(aiuto.uscita.rfind("Utilizzo:\n  velaturo \"Codice_utente 1 ", 0), 0u) << aiuto.uscita;
-    EXPECT_NE(aiuto.uscita.find("--sync"), std::string::npos);
+    // The main form keeps the password off the command line.
+    EXPECT_EQ(aiuto.uscita.rfind("Utilizzo:\n  velaturo \"Codice_utente <codice> DBServer <host> DBalias <alias> "
+                                 "DBuser <utente> DBpasswordfile <file>\" [--sync]\n",
+                                 0),
+              0u)
+        << aiuto.uscita;
+    for (const char *nome : {"DBtimeout", "DBpasswordfile", "/etc/velaturo/utenti", "--sync"})
+        EXPECT_NE(aiuto.uscita.find(nome), std::string::npos) << nome;
 
     const TEsito versione = Sincronizza({QStringLiteral("--version")}, ambiente);
     EXPECT_EQ(versione.codice, 0);
     EXPECT_EQ(versione.uscita, "velaturo " VELATURO_VERSIONE "\n");
+}
+
+TEST(SincronizzaOpzioniTest, HelpExampleWorksAsWrittenInAFreshHome)
+{
+    QProcessEnvironment ambiente;
+    ambiente.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    const std::string aiuto = Sincronizza({QStringLiteral("--help")}, ambiente).uscita;
+    // The example's shell lines, up to the program's own.
+    const std::string titolo = "Esempio, la password in un file dell'utente:\n";
+    const std::size_t inizio = aiuto.find(titolo);
+    ASSERT_NE(inizio, std::string::npos) << aiuto;
+    std::string comandi;
+    std::istringstream righe(aiuto.substr(inizio + titolo.size()));
+    for (std::string riga; std::getline(righe, riga) && riga.rfind("  velaturo ", 0) != 0;)
+        comandi += riga + "\n";
+    ASSERT_NE(comandi.find("mkdir -p"), std::string::npos) << comandi;
+
+    QTemporaryDir casa;
+    ASSERT_TRUE(casa.isValid());
+    ambiente.insert(QStringLiteral("HOME"), casa.path());
+    QProcess shell;
+    shell.setProcessEnvironment(ambiente);
+    shell.start(QStringLiteral("sh"), {QStringLiteral("-ec"), QString::fromStdString(comandi)});
+    shell.waitForFinished(-1);
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+
+    const std::filesystem::path password = casa.path().toStdString() + "/.config/velaturo/password";
+    std::string letta;
+    std::getline(std::ifstream(password), letta);
+    EXPECT_EQ(letta, "la password");
+    EXPECT_EQ(std::filesystem::status(password).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST(SincronizzaPasswordTest, PasswordIsHiddenFromTheProcessList)

@@ -90,39 +90,12 @@ add_dependencies(avvio_windows_tests velaturo_prova)
 gtest_discover_tests(avvio_windows_tests ${VELATURO_DISCOVERY}
     PROPERTIES RESOURCE_LOCK velaturo_sessione)
 
-# The program against the test server (the Firebird fixture, reached over TCP
-# on 127.0.0.1) with the Firebird client for Windows, which
-# packaging/windows puts beside velaturo.exe in the build folder and in the
-# package folder when VELATURO_FIREBIRD_DIR holds it. The test programs load
-# it from the build folder (principale_test.cpp); none is in tests/, where
-# velaturo_prova.exe shows what happens without one.
+# The package folder's program (packaging/windows) against the test server:
+# the silent mode end to end, and the MSI installed and removed by Wine's
+# msiexec. Both need the Firebird client for Windows (VELATURO_FIREBIRD_DIR).
 if(TARGET velaturo_pacchetto)
     include(${PROJECT_SOURCE_DIR}/cmake/FirebirdFixture.cmake)
-    # The tests of the desktop colour and the user's log take the lock of
-    # the session's shared state; Wine's drive Z: is the root of the build
-    # machine's file system.
-    set(VELATURO_PROPRIETA_SERVER
-        FIXTURES_REQUIRED Firebird
-        RESOURCE_LOCK velaturo_sessione
-        ENVIRONMENT "VELATURO_BUILD_DIR=Z:${CMAKE_BINARY_DIR}")
 
-    # The window, run as the program and driven through the system's input
-    # queue.
-    add_executable(finestra_windows_tests
-        ${CMAKE_CURRENT_SOURCE_DIR}/windows/finestra_windows_test.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
-    )
-    target_compile_definitions(finestra_windows_tests PRIVATE
-        UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
-    target_link_libraries(finestra_windows_tests PRIVATE
-        velaturo_test_windows velaturo_ui_win32 user32 gdi32 advapi32)
-    add_dependencies(finestra_windows_tests velaturo velaturo_pacchetto)
-    gtest_discover_tests(finestra_windows_tests ${VELATURO_DISCOVERY}
-        PROPERTIES ${VELATURO_PROPRIETA_SERVER} TIMEOUT 180)
-
-    # The silent mode of the package folder's program, end to end.
-    add_executable(colore_sistema ${CMAKE_CURRENT_SOURCE_DIR}/windows/colore_sistema.cpp)
-    target_link_libraries(colore_sistema PRIVATE user32)
     add_executable(sincronizza_windows_tests
         ${CMAKE_CURRENT_SOURCE_DIR}/windows/sincronizza_windows_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
@@ -131,18 +104,41 @@ if(TARGET velaturo_pacchetto)
         UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
     target_link_libraries(sincronizza_windows_tests PRIVATE
         velaturo_test_windows advapi32 user32 ntdll shell32 ole32)
+    add_executable(colore_sistema ${CMAKE_CURRENT_SOURCE_DIR}/windows/colore_sistema.cpp)
+    target_link_libraries(colore_sistema PRIVATE user32)
     add_dependencies(sincronizza_windows_tests velaturo_pacchetto colore_sistema)
+    # Wine's drive Z: is the root of the build machine's file system.
     gtest_discover_tests(sincronizza_windows_tests ${VELATURO_DISCOVERY}
-        PROPERTIES ${VELATURO_PROPRIETA_SERVER} TIMEOUT 120)
+        PROPERTIES
+            FIXTURES_REQUIRED Firebird
+            RESOURCE_LOCK velaturo_sessione
+            ENVIRONMENT "VELATURO_BUILD_DIR=Z:${CMAKE_BINARY_DIR}"
+            TIMEOUT 120)
 
-    # The MSI installed, upgraded and removed by Wine's msiexec.
+    # The window, run from the package folder against the test server and
+    # driven through the system's input queue. It takes the keyboard and
+    # the desktop colour: one test at a time, never beside the other tests
+    # of the session.
+    add_executable(finestra_windows_tests
+        ${CMAKE_CURRENT_SOURCE_DIR}/windows/finestra_windows_test.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
+    )
+    target_compile_definitions(finestra_windows_tests PRIVATE
+        UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+    target_link_libraries(finestra_windows_tests PRIVATE
+        velaturo_test_windows velaturo_ui_win32 user32 gdi32 advapi32)
+    add_dependencies(finestra_windows_tests velaturo_pacchetto)
+    gtest_discover_tests(finestra_windows_tests ${VELATURO_DISCOVERY}
+        PROPERTIES
+            FIXTURES_REQUIRED Firebird
+            RESOURCE_LOCK velaturo_sessione
+            ENVIRONMENT "VELATURO_BUILD_DIR=Z:${CMAKE_BINARY_DIR}"
+            TIMEOUT 180)
+
     if(TARGET velaturo_msi)
         add_test(NAME msi_windows
                  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/msi_test.sh
                          ${VELATURO_MSI} ${VELATURO_MSI_SUCCESSIVO} ${PROJECT_VERSION})
         set_tests_properties(msi_windows PROPERTIES RESOURCE_LOCK velaturo_sessione TIMEOUT 300)
     endif()
-else()
-    message(STATUS "No Firebird client for Windows (VELATURO_FIREBIRD_DIR): the tests of the "
-                   "program against the test server are not built.")
 endif()

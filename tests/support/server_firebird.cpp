@@ -1,14 +1,10 @@
-#include "tests/support/ambiente.h"
+#include "tests/support/server_firebird.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <stdexcept>
-
-// The test server's connection values, as the service scripts leave them in
-// the build folder: the part of the tests' environment that the Windows
-// tests share.
 
 namespace fs = std::filesystem;
 

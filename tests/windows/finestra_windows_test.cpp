@@ -2,7 +2,7 @@
 // and driven as a person would: keyboard and mouse input to its real
 // controls, what it shows read back from them, the outcome read from TABX
 // and from the desktop colour in the registry.
-#include "tests/support/ambiente.h"
+#include "tests/support/server_firebird.h"
 #include "tests/support/tabella.h"
 #include "ui_win32/controlli.h"
 
@@ -197,17 +197,20 @@ COLORREF ColoreMostrato(HWND controllo)
     return colore;
 }
 
-// velaturo.exe, started as a logon would start it, with its window.
+// The package folder: velaturo.exe with fbclient.dll and firebird.msg.
+std::wstring CartellaPacchetto()
+{
+    return Largo(PercorsoServizio("pacchetto")) + L"\\";
+}
+
+// velaturo.exe from the package folder, started as a user would start it,
+// with its window.
 class TProgramma
 {
 public:
     explicit TProgramma(const std::optional<std::string> &parametri)
     {
-        std::wstring cartella(MAX_PATH, L'\0');
-        cartella.resize(GetModuleFileNameW(nullptr, cartella.data(), MAX_PATH));
-        cartella.erase(cartella.rfind(L'\\'));
-        cartella.erase(cartella.rfind(L'\\') + 1); // the build folder, above tests\.
-        std::wstring riga = L"\"" + cartella + L"velaturo.exe\"";
+        std::wstring riga = L"\"" + CartellaPacchetto() + L"velaturo.exe\"";
         if (parametri)
             riga += L" \"" + Largo(*parametri) + L"\"";
         STARTUPINFOW avvio = {};
@@ -275,6 +278,12 @@ private:
 class FinestraWindows : public testing::Test
 {
 protected:
+    static void SetUpTestSuite()
+    {
+        // TABX is arranged through the same client the package ships.
+        SetDllDirectoryW(CartellaPacchetto().c_str());
+    }
+
     void SetUp() override
     {
         FTabella.Svuota();
@@ -329,7 +338,7 @@ protected:
         return AttendiChe([&] { return ColoreMostrato(Controllo(id)) == colore; });
     }
 
-    TTabellaTest FTabella;
+    TTabellaTest FTabella; // after SetUpTestSuite, which finds the client
     std::unique_ptr<TProgramma> FProgramma;
     HWND FFinestra = nullptr;
 };
@@ -350,14 +359,17 @@ TEST_F(FinestraWindows, MostraIDueColoriAllAvvio)
 
     EXPECT_EQ(Testo(Controllo(edtColoreFondoWindows)), "0A141E");
     EXPECT_EQ(Testo(Controllo(edtColoreFondoCorvida)), "00A0FF");
-    EXPECT_EQ(ColoreMostrato(Controllo(shpColoreFondoWindows)), RGB(10, 20, 30));
-    EXPECT_EQ(ColoreMostrato(Controllo(shpColoreFondoCorvida)), RGB(0, 0xA0, 0xFF));
+    // Painted once the window has been shown.
+    EXPECT_TRUE(Mostra(shpColoreFondoWindows, RGB(10, 20, 30)));
+    EXPECT_TRUE(Mostra(shpColoreFondoCorvida, RGB(0, 0xA0, 0xFF)));
     EXPECT_EQ(IsDlgButtonChecked(FFinestra, chkAssegnaAutomaticamente), BST_UNCHECKED);
 
-    GUITHREADINFO stato = {};
-    stato.cbSize = sizeof stato;
-    GetGUIThreadInfo(GetWindowThreadProcessId(FFinestra, nullptr), &stato);
-    EXPECT_EQ(stato.hwndFocus, Controllo(edtColoreFondoWindows));
+    EXPECT_TRUE(AttendiChe([&] {
+        GUITHREADINFO stato = {};
+        stato.cbSize = sizeof stato;
+        GetGUIThreadInfo(GetWindowThreadProcessId(FFinestra, nullptr), &stato);
+        return stato.hwndFocus == Controllo(edtColoreFondoWindows);
+    })) << "the focus starts on the first control in the keyboard order";
     EXPECT_EQ(Memorizzato("ColoreFondoCorvida"), "#00a0ff") << "nothing is stored at start-up";
 }
 

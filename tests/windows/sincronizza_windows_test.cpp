@@ -4,7 +4,7 @@
 // user's registry and the session's system colour, and a failure reaches the
 // script and the user's log, naming the database and the login but never the
 // password.
-#include "tests/support/ambiente.h"
+#include "tests/support/server_firebird.h"
 #include "tests/support/tabella.h"
 #include "tests/windows/processo_windows.h"
 
@@ -67,6 +67,12 @@ void ImpostaSfondo(COLORREF colore)
 class SincronizzaWindows : public testing::Test
 {
 protected:
+    static void SetUpTestSuite()
+    {
+        // This test arranges TABX through the same client the package ships.
+        SetDllDirectoryW(CartellaPacchetto().c_str());
+    }
+
     void SetUp() override
     {
         tabella.emplace();
