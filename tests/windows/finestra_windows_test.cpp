@@ -568,7 +568,14 @@ TEST_P(Chiusura, MemorizzaIlColoreScrittoEFinisce)
 INSTANTIATE_TEST_SUITE_P(
     Modi, Chiusura,
     testing::Values(TChiusura{"Chiudi", [](HWND finestra) { Clicca(GetDlgItem(finestra, btnChiudi)); }},
-                    TChiusura{"AltF4", [](HWND) { Premi(VK_F4, VK_MENU); }}),
+                    TChiusura{"AltF4", [](HWND) { Premi(VK_F4, VK_MENU); }},
+                    // Tab leaves the box (which stores) and goes on to Chiudi.
+                    TChiusura{"TabFinoAChiudiEInvio",
+                              [](HWND) {
+                                  for (int i = 0; i < 4; ++i)
+                                      Premi(VK_TAB);
+                                  Premi(VK_RETURN);
+                              }}),
     [](const testing::TestParamInfo<TChiusura> &info) { return info.param.nome; });
 
 TEST_F(FinestraWindows, UnAvvioFallitoSiMostraEFinisceConUno)
