@@ -152,6 +152,8 @@ LRESULT TfrmMain::Messaggio(UINT messaggio, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         if (lParam != 0)
             Comando(LOWORD(wParam), HIWORD(wParam));
+        else if (LOWORD(wParam) == IDOK)
+            EnterSulPulsante();
         return 0;
     case MessaggioUscitaCorvida:
         edtColoreFondoCorvidaExit();
@@ -216,6 +218,17 @@ void TfrmMain::Comando(int controllo, int notifica)
     default:
         break;
     }
+}
+
+// Enter, which the dialog keys turn into IDOK (the window has no default
+// button), presses the push button that has the focus, as Space does.
+void TfrmMain::EnterSulPulsante()
+{
+    const HWND focus = GetFocus();
+    if (focus == nullptr || !IsChild(FFinestra, focus))
+        return;
+    if ((SendMessageW(focus, WM_GETDLGCODE, 0, 0) & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON)) != 0)
+        SendMessageW(focus, BM_CLICK, 0, 0);
 }
 
 // The Corvida box: Enter and Escape are its own, not the dialog's, and

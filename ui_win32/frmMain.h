@@ -42,6 +42,7 @@ private:
                                                     LPARAM lParam, UINT_PTR, DWORD_PTR dati);
     LRESULT Messaggio(UINT messaggio, WPARAM wParam, LPARAM lParam);
     void Comando(int controllo, int notifica);
+    void EnterSulPulsante();
     HWND Controllo(int id) const { return GetDlgItem(FFinestra, id); }
     void Centra();
     void Chiudi();

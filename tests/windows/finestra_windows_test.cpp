@@ -373,6 +373,49 @@ TEST_F(FinestraWindows, MostraIDueColoriAllAvvio)
     EXPECT_EQ(Memorizzato("ColoreFondoCorvida"), "#00a0ff") << "nothing is stored at start-up";
 }
 
+// The system's DPI setting (Wine keeps it in the user's LogPixels), set for
+// the programs started while this lives.
+class TDpiDiSistema
+{
+public:
+    explicit TDpiDiSistema(DWORD dpi)
+    {
+        RegSetKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", REG_DWORD, &dpi,
+                        sizeof dpi);
+    }
+    ~TDpiDiSistema() { RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels"); }
+    TDpiDiSistema(const TDpiDiSistema &) = delete;
+    TDpiDiSistema &operator=(const TDpiDiSistema &) = delete;
+};
+
+// Where a control sits in its window's client area.
+RECT PosizioneNelClient(HWND controllo)
+{
+    RECT area;
+    GetWindowRect(controllo, &area);
+    MapWindowPoints(nullptr, GetParent(controllo), reinterpret_cast<POINT *>(&area), 2);
+    return area;
+}
+
+TEST_F(FinestraWindows, SegueIDpiDelSistema)
+{
+    constexpr int dpi = 144;
+    const TDpiDiSistema sistema(dpi);
+    Memorizza("00A0FF", "0");
+    ASSERT_TRUE(FFinestra = Avvia());
+
+    const auto scala = [](int pixel) { return MulDiv(pixel, dpi, 96); };
+    RECT client;
+    GetClientRect(FFinestra, &client);
+    EXPECT_EQ(client.right, scala(LarghezzaClient));
+    EXPECT_EQ(client.bottom, scala(AltezzaClient));
+    const RECT chiudi = PosizioneNelClient(Controllo(btnChiudi));
+    EXPECT_EQ(chiudi.left, scala(360));
+    EXPECT_EQ(chiudi.top, scala(204));
+    EXPECT_EQ(chiudi.right - chiudi.left, scala(104));
+    EXPECT_EQ(chiudi.bottom - chiudi.top, scala(27));
+}
+
 // A typed colour is stored when the user leaves the box (Tab, a click
 // elsewhere) or presses Enter; with the switch on it is assigned to the
 // desktop at once. Escape puts back the stored colour.
@@ -525,7 +568,14 @@ TEST_P(Chiusura, MemorizzaIlColoreScrittoEFinisce)
 INSTANTIATE_TEST_SUITE_P(
     Modi, Chiusura,
     testing::Values(TChiusura{"Chiudi", [](HWND finestra) { Clicca(GetDlgItem(finestra, btnChiudi)); }},
-                    TChiusura{"AltF4", [](HWND) { Premi(VK_F4, VK_MENU); }}),
+                    TChiusura{"AltF4", [](HWND) { Premi(VK_F4, VK_MENU); }},
+                    // Tab leaves the box (which stores) and goes on to Chiudi.
+                    TChiusura{"TabFinoAChiudiEInvio",
+                              [](HWND) {
+                                  for (int i = 0; i < 4; ++i)
+                                      Premi(VK_TAB);
+                                  Premi(VK_RETURN);
+                              }}),
     [](const testing::TestParamInfo<TChiusura> &info) { return info.param.nome; });
 
 TEST_F(FinestraWindows, UnAvvioFallitoSiMostraEFinisceConUno)
