@@ -44,6 +44,7 @@ target_link_libraries(sonda_desktop PRIVATE velaturo_colours)
 
 add_library(velaturo_test_support STATIC
     support/ambiente.cpp
+    support/server_firebird.cpp
     support/desktop_gsettings_test.cpp
     support/desktop_x11_test.cpp
     support/desktop_xfconf_test.cpp

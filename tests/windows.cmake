@@ -17,6 +17,15 @@ if(NOT GTest_FOUND)
                      EXCLUDE_FROM_ALL)
 endif()
 
+# What the Windows tests share: the test server's description, TABX arranged
+# through the Firebird client, and starting the program as a process.
+add_library(velaturo_test_windows STATIC
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/server_firebird.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/tabella.cpp
+)
+target_link_libraries(velaturo_test_windows PUBLIC velaturo_settings GTest::gtest)
+velaturo_export_headers(velaturo_test_windows)
+
 # The tests are listed by running each program (under the emulator when cross
 # building) when CTest starts, not at build time, so that building needs no
 # Wine prefix.
@@ -41,8 +50,10 @@ gtest_discover_tests(parameter_tests ${VELATURO_DISCOVERY}
     TEST_FILTER "-Sources/CredenzialiTest.*")
 
 # The desktop background backend on the real registry and system colours.
-# Those are shared by every process of the session, so these tests take a
-# lock and never run side by side.
+# Those are shared by every process of the session, so these tests take the
+# lock of the session's shared state and never run side by side with the
+# other tests that change it. (One lock name for all: a discovered test takes
+# the property as a single value.)
 add_executable(sfondo_desktop_windows_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/windows/sfondo_desktop_windows_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
@@ -52,7 +63,7 @@ target_compile_definitions(sfondo_desktop_windows_tests PRIVATE
 target_link_libraries(sfondo_desktop_windows_tests PRIVATE
     velaturo_colours GTest::gtest advapi32 user32 ntdll)
 gtest_discover_tests(sfondo_desktop_windows_tests ${VELATURO_DISCOVERY}
-    PROPERTIES RESOURCE_LOCK velaturo_colori_desktop)
+    PROPERTIES RESOURCE_LOCK velaturo_sessione)
 
 # Used by scripts/windows-tests to start Wine's desktop process before the
 # tests and keep it up while they run.
@@ -61,7 +72,8 @@ target_link_libraries(tieni_desktop PRIVATE user32)
 
 # The program's start as a process: velaturo_prova.exe runs the entry's
 # command line code and the silent mode, as a GUI-subsystem program like the
-# real one. The tests share the user's log file, so they take a lock.
+# real one. The tests share the user's log file, so they take the lock of the
+# session's shared state.
 add_executable(velaturo_prova WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/windows/velaturo_prova.cpp)
 target_link_libraries(velaturo_prova PRIVATE velaturo_app)
 if(MSVC)
@@ -73,7 +85,60 @@ add_executable(avvio_windows_tests
 )
 target_compile_definitions(avvio_windows_tests PRIVATE
     UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
-target_link_libraries(avvio_windows_tests PRIVATE GTest::gtest ntdll shell32 ole32 advapi32)
+target_link_libraries(avvio_windows_tests PRIVATE velaturo_test_windows ntdll shell32 ole32 advapi32)
 add_dependencies(avvio_windows_tests velaturo_prova)
 gtest_discover_tests(avvio_windows_tests ${VELATURO_DISCOVERY}
-    PROPERTIES RESOURCE_LOCK velaturo_registro_log)
+    PROPERTIES RESOURCE_LOCK velaturo_sessione)
+
+# The package folder's program (packaging/windows) against the test server:
+# the silent mode end to end, and the MSI installed and removed by Wine's
+# msiexec. Both need the Firebird client for Windows (VELATURO_FIREBIRD_DIR).
+if(TARGET velaturo_pacchetto)
+    include(${PROJECT_SOURCE_DIR}/cmake/FirebirdFixture.cmake)
+
+    add_executable(sincronizza_windows_tests
+        ${CMAKE_CURRENT_SOURCE_DIR}/windows/sincronizza_windows_test.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
+    )
+    target_compile_definitions(sincronizza_windows_tests PRIVATE
+        UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+    target_link_libraries(sincronizza_windows_tests PRIVATE
+        velaturo_test_windows advapi32 user32 ntdll shell32 ole32)
+    add_executable(colore_sistema ${CMAKE_CURRENT_SOURCE_DIR}/windows/colore_sistema.cpp)
+    target_link_libraries(colore_sistema PRIVATE user32)
+    add_dependencies(sincronizza_windows_tests velaturo_pacchetto colore_sistema)
+    # Wine's drive Z: is the root of the build machine's file system.
+    gtest_discover_tests(sincronizza_windows_tests ${VELATURO_DISCOVERY}
+        PROPERTIES
+            FIXTURES_REQUIRED Firebird
+            RESOURCE_LOCK velaturo_sessione
+            ENVIRONMENT "VELATURO_BUILD_DIR=Z:${CMAKE_BINARY_DIR}"
+            TIMEOUT 120)
+
+    # The window, run from the package folder against the test server and
+    # driven through the system's input queue. It takes the keyboard and
+    # the desktop colour: one test at a time, never beside the other tests
+    # of the session.
+    add_executable(finestra_windows_tests
+        ${CMAKE_CURRENT_SOURCE_DIR}/windows/finestra_windows_test.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
+    )
+    target_compile_definitions(finestra_windows_tests PRIVATE
+        UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+    target_link_libraries(finestra_windows_tests PRIVATE
+        velaturo_test_windows velaturo_ui_win32 user32 gdi32 advapi32)
+    add_dependencies(finestra_windows_tests velaturo_pacchetto)
+    gtest_discover_tests(finestra_windows_tests ${VELATURO_DISCOVERY}
+        PROPERTIES
+            FIXTURES_REQUIRED Firebird
+            RESOURCE_LOCK velaturo_sessione
+            ENVIRONMENT "VELATURO_BUILD_DIR=Z:${CMAKE_BINARY_DIR}"
+            TIMEOUT 180)
+
+    if(TARGET velaturo_msi)
+        add_test(NAME msi_windows
+                 COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/msi_test.sh
+                         ${VELATURO_MSI} ${VELATURO_MSI_SUCCESSIVO} ${PROJECT_VERSION})
+        set_tests_properties(msi_windows PROPERTIES RESOURCE_LOCK velaturo_sessione TIMEOUT 300)
+    endif()
+endif()

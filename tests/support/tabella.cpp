@@ -2,7 +2,7 @@
 
 #include "settings/query.h"
 #include "settings/transazione.h"
-#include "tests/support/ambiente.h"
+#include "tests/support/server_firebird.h"
 
 #include <gtest/gtest.h>
 

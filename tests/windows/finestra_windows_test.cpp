@@ -1,0 +1,594 @@
+// The program's window on Windows, run under Wine against the test server
+// and driven as a person would: keyboard and mouse input to its real
+// controls, what it shows read back from them, the outcome read from TABX
+// and from the desktop colour in the registry.
+#include "tests/support/server_firebird.h"
+#include "tests/support/tabella.h"
+#include "ui_win32/controlli.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+constexpr int Utente = 7;
+constexpr DWORD AttesaMassima = 60000; // a bound for a window to appear or a store to land
+
+struct TChiudiHandle
+{
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using THandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, TChiudiHandle>;
+
+std::wstring Largo(const std::string &testo)
+{
+    std::wstring risultato(testo.size(), L'\0');
+    risultato.resize(MultiByteToWideChar(CP_UTF8, 0, testo.data(), static_cast<int>(testo.size()),
+                                         risultato.data(), static_cast<int>(risultato.size())));
+    return risultato;
+}
+
+std::string Stretto(const std::wstring &testo)
+{
+    std::string risultato(4 * testo.size(), '\0');
+    risultato.resize(WideCharToMultiByte(CP_UTF8, 0, testo.data(), static_cast<int>(testo.size()),
+                                         risultato.data(), static_cast<int>(risultato.size()),
+                                         nullptr, nullptr));
+    return risultato;
+}
+
+// Polls until the condition holds, up to the bound; whether it held.
+bool AttendiChe(const std::function<bool()> &condizione)
+{
+    const ULONGLONG fine = GetTickCount64() + AttesaMassima;
+    while (!condizione()) {
+        if (GetTickCount64() > fine)
+            return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+// The text a control shows; WM_GETTEXT reaches controls of other processes.
+std::string Testo(HWND controllo)
+{
+    wchar_t testo[1024] = {};
+    SendMessageW(controllo, WM_GETTEXT, std::size(testo), reinterpret_cast<LPARAM>(testo));
+    return Stretto(testo);
+}
+
+// The desktop colour the session keeps in the registry.
+std::string SfondoNelRegistro()
+{
+    wchar_t valore[64] = {};
+    DWORD dimensione = sizeof valore;
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Colors", L"Background", RRF_RT_REG_SZ,
+                     nullptr, valore, &dimensione)
+        != ERROR_SUCCESS)
+        return {};
+    return Stretto(valore);
+}
+
+void ScriviSfondoNelRegistro(const std::wstring &valore)
+{
+    RegSetKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Colors", L"Background", REG_SZ,
+                    valore.c_str(), static_cast<DWORD>((valore.size() + 1) * sizeof(wchar_t)));
+}
+
+// The visible top-level windows of a process with the given class.
+std::vector<HWND> FinestreDi(DWORD processo, const wchar_t *classe)
+{
+    struct TRicerca
+    {
+        DWORD processo;
+        const wchar_t *classe;
+        std::vector<HWND> trovate;
+    } ricerca{processo, classe, {}};
+    EnumWindows(
+        [](HWND finestra, LPARAM dati) -> BOOL {
+            auto &r = *reinterpret_cast<TRicerca *>(dati);
+            DWORD proprietario = 0;
+            GetWindowThreadProcessId(finestra, &proprietario);
+            wchar_t classe[64] = {};
+            GetClassNameW(finestra, classe, static_cast<int>(std::size(classe)));
+            if (proprietario == r.processo && IsWindowVisible(finestra)
+                && std::wstring(classe) == r.classe)
+                r.trovate.push_back(finestra);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&ricerca));
+    return ricerca.trovate;
+}
+
+// The texts of a dialog's static controls, joined by newlines: what a
+// message box says.
+std::string TestiStatici(HWND dialogo)
+{
+    std::string testi;
+    EnumChildWindows(
+        dialogo,
+        [](HWND figlio, LPARAM dati) -> BOOL {
+            wchar_t classe[32] = {};
+            GetClassNameW(figlio, classe, static_cast<int>(std::size(classe)));
+            if (lstrcmpiW(classe, L"Static") == 0 && !Testo(figlio).empty())
+                *reinterpret_cast<std::string *>(dati) += Testo(figlio) + "\n";
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&testi));
+    return testi;
+}
+
+// The person at the desk: keyboard and mouse input through the system's
+// input queue, to whichever window is in front.
+void Invia(std::vector<INPUT> eventi)
+{
+    SendInput(static_cast<UINT>(eventi.size()), eventi.data(), sizeof(INPUT));
+}
+
+INPUT Tasto(WORD tasto, bool rilascio)
+{
+    INPUT evento = {};
+    evento.type = INPUT_KEYBOARD;
+    evento.ki.wVk = tasto;
+    evento.ki.dwFlags = rilascio ? KEYEVENTF_KEYUP : 0;
+    return evento;
+}
+
+void Premi(WORD tasto, WORD modificatore = 0)
+{
+    std::vector<INPUT> eventi;
+    if (modificatore)
+        eventi.push_back(Tasto(modificatore, false));
+    eventi.push_back(Tasto(tasto, false));
+    eventi.push_back(Tasto(tasto, true));
+    if (modificatore)
+        eventi.push_back(Tasto(modificatore, true));
+    Invia(eventi);
+}
+
+void Scrivi(const std::wstring &testo)
+{
+    std::vector<INPUT> eventi;
+    for (const wchar_t carattere : testo) {
+        for (const bool rilascio : {false, true}) {
+            INPUT evento = {};
+            evento.type = INPUT_KEYBOARD;
+            evento.ki.wScan = carattere;
+            evento.ki.dwFlags = KEYEVENTF_UNICODE | (rilascio ? KEYEVENTF_KEYUP : 0);
+            eventi.push_back(evento);
+        }
+    }
+    Invia(eventi);
+}
+
+void Clicca(HWND controllo)
+{
+    RECT area;
+    GetWindowRect(controllo, &area);
+    const int x = (area.left + area.right) / 2, y = (area.top + area.bottom) / 2;
+    INPUT evento = {};
+    evento.type = INPUT_MOUSE;
+    evento.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    evento.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    evento.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    INPUT giu = evento, su = evento;
+    giu.mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    su.mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    Invia({evento, giu, su});
+}
+
+// The colour painted at the middle of a control, as the screen shows it.
+COLORREF ColoreMostrato(HWND controllo)
+{
+    RECT area;
+    GetWindowRect(controllo, &area);
+    const HDC schermo = GetDC(nullptr);
+    const COLORREF colore = GetPixel(schermo, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    ReleaseDC(nullptr, schermo);
+    return colore;
+}
+
+// The package folder: velaturo.exe with fbclient.dll and firebird.msg.
+std::wstring CartellaPacchetto()
+{
+    return Largo(PercorsoServizio("pacchetto")) + L"\\";
+}
+
+// velaturo.exe from the package folder, started as a user would start it,
+// with its window.
+class TProgramma
+{
+public:
+    explicit TProgramma(const std::optional<std::string> &parametri)
+    {
+        std::wstring riga = L"\"" + CartellaPacchetto() + L"velaturo.exe\"";
+        if (parametri)
+            riga += L" \"" + Largo(*parametri) + L"\"";
+        STARTUPINFOW avvio = {};
+        avvio.cb = sizeof avvio;
+        PROCESS_INFORMATION processo = {};
+        if (CreateProcessW(nullptr, riga.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                           &avvio, &processo)) {
+            FProcesso.reset(processo.hProcess);
+            CloseHandle(processo.hThread);
+            FId = processo.dwProcessId;
+        }
+    }
+
+    ~TProgramma()
+    {
+        if (FProcesso && WaitForSingleObject(FProcesso.get(), 0) == WAIT_TIMEOUT) {
+            TerminateProcess(FProcesso.get(), 1);
+            WaitForSingleObject(FProcesso.get(), AttesaMassima);
+        }
+    }
+
+    // Its window once it is on screen, or null.
+    HWND Finestra() const
+    {
+        HWND trovata = nullptr;
+        AttendiChe([&] {
+            const auto finestre = FinestreDi(FId, ClasseFinestraMain);
+            trovata = finestre.empty() ? nullptr : finestre.front();
+            return trovata != nullptr || Finito();
+        });
+        return trovata;
+    }
+
+    // A message box or another dialog of the program, once it is on screen.
+    HWND Dialogo() const
+    {
+        HWND trovato = nullptr;
+        AttendiChe([&] {
+            const auto dialoghi = FinestreDi(FId, L"#32770");
+            trovato = dialoghi.empty() ? nullptr : dialoghi.front();
+            return trovato != nullptr || Finito();
+        });
+        return trovato;
+    }
+
+    bool NessunDialogo() const { return FinestreDi(FId, L"#32770").empty(); }
+
+    bool Finito() const { return WaitForSingleObject(FProcesso.get(), 0) == WAIT_OBJECT_0; }
+
+    // The exit code once it has ended, or nothing if it does not end.
+    std::optional<DWORD> CodiceUscita() const
+    {
+        if (WaitForSingleObject(FProcesso.get(), AttesaMassima) != WAIT_OBJECT_0)
+            return std::nullopt;
+        DWORD codice = 0;
+        GetExitCodeProcess(FProcesso.get(), &codice);
+        return codice;
+    }
+
+private:
+    THandle FProcesso;
+    DWORD FId = 0;
+};
+
+class FinestraWindows : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // TABX is arranged through the same client the package ships.
+        SetDllDirectoryW(CartellaPacchetto().c_str());
+    }
+
+    void SetUp() override
+    {
+        FTabella.Svuota();
+        ScriviSfondoNelRegistro(L"10 20 30"); // 0A141E
+    }
+
+    void Memorizza(const std::string &colore, const std::string &assegnazione)
+    {
+        FTabella.Inserisci({1, "ColoreFondoCorvida", colore, Utente});
+        FTabella.Inserisci({2, "ColoreFondoAssegnaAutomaticamenteFondoCorvida", assegnazione, Utente});
+    }
+
+    std::optional<std::string> Memorizzato(const std::string &nome)
+    {
+        for (const TRiga &riga : FTabella.Righe())
+            if (riga.nome == nome && riga.utente == Utente)
+                return riga.testo;
+        return std::nullopt;
+    }
+
+    // Starts the program and waits for its window, in front.
+    HWND Avvia()
+    {
+        FProgramma = std::make_unique<TProgramma>(ServerFirebird().Parametri(std::to_string(Utente)));
+        const HWND finestra = FProgramma->Finestra();
+        if (finestra != nullptr)
+            SetForegroundWindow(finestra);
+        return finestra;
+    }
+
+    HWND Controllo(TControllo id) const { return GetDlgItem(FFinestra, id); }
+
+    // Clicks the Corvida box, empties it and types the text; returns once
+    // the box shows it.
+    void ScriviNellaCasellaCorvida(const std::wstring &testo)
+    {
+        Clicca(Controllo(edtColoreFondoCorvida));
+        Premi(VK_END);
+        for (int i = 0; i < 7; ++i)
+            Premi(VK_BACK);
+        Scrivi(testo);
+        EXPECT_TRUE(AttendiChe([&] { return Testo(Controllo(edtColoreFondoCorvida)) == Stretto(testo); }));
+    }
+
+    // Waits until a control shows the text or the colour; whether it did.
+    bool Mostra(TControllo id, const std::string &testo) const
+    {
+        return AttendiChe([&] { return Testo(Controllo(id)) == testo; });
+    }
+    bool Mostra(TControllo id, COLORREF colore) const
+    {
+        return AttendiChe([&] { return ColoreMostrato(Controllo(id)) == colore; });
+    }
+
+    TTabellaTest FTabella; // after SetUpTestSuite, which finds the client
+    std::unique_ptr<TProgramma> FProgramma;
+    HWND FFinestra = nullptr;
+};
+
+TEST_F(FinestraWindows, MostraIDueColoriAllAvvio)
+{
+    Memorizza("#00a0ff", "0");
+    ASSERT_TRUE(FFinestra = Avvia());
+
+    EXPECT_EQ(Testo(FFinestra), "Velaturo");
+    RECT client;
+    GetClientRect(FFinestra, &client);
+    const HDC schermo = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(schermo, LOGPIXELSY);
+    ReleaseDC(nullptr, schermo);
+    EXPECT_EQ(client.right, MulDiv(LarghezzaClient, dpi, 96));
+    EXPECT_EQ(client.bottom, MulDiv(AltezzaClient, dpi, 96));
+
+    EXPECT_EQ(Testo(Controllo(edtColoreFondoWindows)), "0A141E");
+    EXPECT_EQ(Testo(Controllo(edtColoreFondoCorvida)), "00A0FF");
+    // Painted once the window has been shown.
+    EXPECT_TRUE(Mostra(shpColoreFondoWindows, RGB(10, 20, 30)));
+    EXPECT_TRUE(Mostra(shpColoreFondoCorvida, RGB(0, 0xA0, 0xFF)));
+    EXPECT_EQ(IsDlgButtonChecked(FFinestra, chkAssegnaAutomaticamente), BST_UNCHECKED);
+
+    EXPECT_TRUE(AttendiChe([&] {
+        GUITHREADINFO stato = {};
+        stato.cbSize = sizeof stato;
+        GetGUIThreadInfo(GetWindowThreadProcessId(FFinestra, nullptr), &stato);
+        return stato.hwndFocus == Controllo(edtColoreFondoWindows);
+    })) << "the focus starts on the first control in the keyboard order";
+    EXPECT_EQ(Memorizzato("ColoreFondoCorvida"), "#00a0ff") << "nothing is stored at start-up";
+}
+
+// The system's DPI setting (Wine keeps it in the user's LogPixels), set for
+// the programs started while this lives.
+class TDpiDiSistema
+{
+public:
+    explicit TDpiDiSistema(DWORD dpi)
+    {
+        RegSetKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", REG_DWORD, &dpi,
+                        sizeof dpi);
+    }
+    ~TDpiDiSistema() { RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels"); }
+    TDpiDiSistema(const TDpiDiSistema &) = delete;
+    TDpiDiSistema &operator=(const TDpiDiSistema &) = delete;
+};
+
+// Where a control sits in its window's client area.
+RECT PosizioneNelClient(HWND controllo)
+{
+    RECT area;
+    GetWindowRect(controllo, &area);
+    MapWindowPoints(nullptr, GetParent(controllo), reinterpret_cast<POINT *>(&area), 2);
+    return area;
+}
+
+TEST_F(FinestraWindows, SegueIDpiDelSistema)
+{
+    constexpr int dpi = 144;
+    const TDpiDiSistema sistema(dpi);
+    Memorizza("00A0FF", "0");
+    ASSERT_TRUE(FFinestra = Avvia());
+
+    const auto scala = [](int pixel) { return MulDiv(pixel, dpi, 96); };
+    RECT client;
+    GetClientRect(FFinestra, &client);
+    EXPECT_EQ(client.right, scala(LarghezzaClient));
+    EXPECT_EQ(client.bottom, scala(AltezzaClient));
+    const RECT chiudi = PosizioneNelClient(Controllo(btnChiudi));
+    EXPECT_EQ(chiudi.left, scala(360));
+    EXPECT_EQ(chiudi.top, scala(204));
+    EXPECT_EQ(chiudi.right - chiudi.left, scala(104));
+    EXPECT_EQ(chiudi.bottom - chiudi.top, scala(27));
+}
+
+// A typed colour is stored when the user leaves the box (Tab, a click
+// elsewhere) or presses Enter; with the switch on it is assigned to the
+// desktop at once. Escape puts back the stored colour.
+struct TUscita
+{
+    const char *nome;
+    std::function<void(HWND finestra)> esci;
+    friend void PrintTo(const TUscita &uscita, std::ostream *os) { *os << uscita.nome; }
+};
+
+class UscitaDallaCasella : public FinestraWindows, public testing::WithParamInterface<TUscita>
+{
+};
+
+TEST_P(UscitaDallaCasella, MemorizzaEAssegnaIlColoreScritto)
+{
+    Memorizza("00A0FF", "1");
+    ScriviSfondoNelRegistro(L"0 160 255");
+    ASSERT_TRUE(FFinestra = Avvia());
+
+    ScriviNellaCasellaCorvida(L"#ff8000");
+    EXPECT_TRUE(Mostra(shpColoreFondoCorvida, RGB(0xFF, 0x80, 0))) << "the swatch previews the typed colour";
+    EXPECT_EQ(Memorizzato("ColoreFondoCorvida"), "00A0FF") << "nothing stored while typing";
+
+    GetParam().esci(FFinestra);
+    EXPECT_TRUE(AttendiChe([&] { return Memorizzato("ColoreFondoCorvida") == "FF8000"; }));
+    EXPECT_TRUE(AttendiChe([&] { return SfondoNelRegistro() == "255 128 0"; }));
+    EXPECT_TRUE(Mostra(edtColoreFondoCorvida, "FF8000"));
+    EXPECT_TRUE(Mostra(edtColoreFondoWindows, "FF8000"));
+    EXPECT_TRUE(Mostra(shpColoreFondoWindows, RGB(0xFF, 0x80, 0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uscite, UscitaDallaCasella,
+    testing::Values(TUscita{"Tab", [](HWND) { Premi(VK_TAB); }},
+                    TUscita{"Invio", [](HWND) { Premi(VK_RETURN); }},
+                    TUscita{"ClicSulPulsante",
+                            [](HWND finestra) {
+                                Clicca(GetDlgItem(finestra, btnAssegnaFondoCorvidaAWindows));
+                            }}),
+    [](const testing::TestParamInfo<TUscita> &info) { return info.param.nome; });
+
+TEST_F(FinestraWindows, EscRimetteIlColoreMemorizzatoETestoNonValidoNonSiMemorizza)
+{
+    Memorizza("00A0FF", "0");
+    ASSERT_TRUE(FFinestra = Avvia());
+
+    // Each step ends when the box shows the stored colour again, which the
+    // window does instead of storing anything.
+    ScriviNellaCasellaCorvida(L"#123456");
+    Premi(VK_ESCAPE);
+    EXPECT_TRUE(Mostra(edtColoreFondoCorvida, "00A0FF"));
+    EXPECT_TRUE(Mostra(shpColoreFondoCorvida, RGB(0, 0xA0, 0xFF)));
+    EXPECT_TRUE(IsWindow(FFinestra)) << "Escape does not close the window";
+
+    ScriviNellaCasellaCorvida(L"12345");
+    Premi(VK_TAB);
+    EXPECT_TRUE(Mostra(edtColoreFondoCorvida, "00A0FF"));
+    EXPECT_EQ(Memorizzato("ColoreFondoCorvida"), "00A0FF");
+}
+
+TEST_F(FinestraWindows, DialogoDelColoreAnnullatoNonCambiaNulla)
+{
+    Memorizza("00A0FF", "1");
+    ScriviSfondoNelRegistro(L"0 160 255");
+    ASSERT_TRUE(FFinestra = Avvia());
+
+    Clicca(Controllo(btnAssegnaNuovoColoreCorvida));
+    const HWND dialogo = FProgramma->Dialogo();
+    ASSERT_NE(dialogo, nullptr);
+    EXPECT_EQ(GetWindow(dialogo, GW_OWNER), FFinestra);
+    Clicca(GetDlgItem(dialogo, IDCANCEL));
+    // The window is usable again once the dialog has returned.
+    EXPECT_TRUE(AttendiChe([&] { return FProgramma->NessunDialogo() && IsWindowEnabled(FFinestra); }));
+
+    EXPECT_EQ(Testo(Controllo(edtColoreFondoCorvida)), "00A0FF");
+    EXPECT_EQ(Memorizzato("ColoreFondoCorvida"), "00A0FF");
+    EXPECT_EQ(SfondoNelRegistro(), "0 160 255");
+}
+
+TEST_F(FinestraWindows, LInterruttoreSiMemorizzaEAccesoAssegna)
+{
+    Memorizza("00A0FF", "0");
+    ASSERT_TRUE(FFinestra = Avvia());
+
+    Clicca(Controllo(chkAssegnaAutomaticamente));
+    EXPECT_TRUE(AttendiChe([&] { return Memorizzato("ColoreFondoAssegnaAutomaticamenteFondoCorvida") == "1"; }));
+    EXPECT_TRUE(AttendiChe([&] { return SfondoNelRegistro() == "0 160 255"; }));
+    EXPECT_TRUE(Mostra(edtColoreFondoWindows, "00A0FF"));
+
+    Premi(VK_SPACE); // the box has the focus now
+    EXPECT_TRUE(AttendiChe([&] { return Memorizzato("ColoreFondoAssegnaAutomaticamenteFondoCorvida") == "0"; }));
+    EXPECT_EQ(IsDlgButtonChecked(FFinestra, chkAssegnaAutomaticamente), BST_UNCHECKED);
+    EXPECT_EQ(SfondoNelRegistro(), "0 160 255");
+}
+
+// A store the database refuses: its message in a box, the window open and
+// showing the stored colour again; the next close closes.
+TEST_F(FinestraWindows, UnErroreDelDatabaseSiMostraELaFinestraResta)
+{
+    Memorizza("00A0FF", "0");
+    TVincoloTesto rifiuto(FTabella, "FF8000");
+    ASSERT_TRUE(FFinestra = Avvia());
+
+    ScriviNellaCasellaCorvida(L"ff8000");
+    Premi(VK_F4, VK_MENU); // closing stores the typed colour first
+    const HWND messaggio = FProgramma->Dialogo();
+    ASSERT_NE(messaggio, nullptr);
+    EXPECT_EQ(Testo(messaggio), "Velaturo");
+    const std::string testo = TestiStatici(messaggio);
+    EXPECT_NE(testo.find(ServerFirebird().server), std::string::npos) << testo;
+    EXPECT_NE(testo.find("TABX_TESTO_RIFIUTATO"), std::string::npos) << testo;
+    EXPECT_EQ(testo.find(ServerFirebird().password), std::string::npos) << testo;
+
+    Premi(VK_RETURN);
+    EXPECT_TRUE(AttendiChe([&] { return FProgramma->NessunDialogo(); }));
+    EXPECT_TRUE(Mostra(edtColoreFondoCorvida, "00A0FF"));
+    EXPECT_FALSE(FProgramma->Finito());
+    EXPECT_EQ(Memorizzato("ColoreFondoCorvida"), "00A0FF");
+
+    SetForegroundWindow(FFinestra);
+    Premi(VK_F4, VK_MENU);
+    EXPECT_EQ(FProgramma->CodiceUscita(), 0u);
+}
+
+// However it is closed, a valid colour still in the box is stored first.
+struct TChiusura
+{
+    const char *nome;
+    std::function<void(HWND finestra)> chiudi;
+    friend void PrintTo(const TChiusura &chiusura, std::ostream *os) { *os << chiusura.nome; }
+};
+
+class Chiusura : public FinestraWindows, public testing::WithParamInterface<TChiusura>
+{
+};
+
+TEST_P(Chiusura, MemorizzaIlColoreScrittoEFinisce)
+{
+    Memorizza("00A0FF", "0");
+    ASSERT_TRUE(FFinestra = Avvia());
+
+    ScriviNellaCasellaCorvida(L"#00ff80");
+    GetParam().chiudi(FFinestra);
+    EXPECT_EQ(FProgramma->CodiceUscita(), 0u);
+    EXPECT_EQ(Memorizzato("ColoreFondoCorvida"), "00FF80");
+    EXPECT_EQ(SfondoNelRegistro(), "10 20 30") << "the switch is off";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modi, Chiusura,
+    testing::Values(TChiusura{"Chiudi", [](HWND finestra) { Clicca(GetDlgItem(finestra, btnChiudi)); }},
+                    TChiusura{"AltF4", [](HWND) { Premi(VK_F4, VK_MENU); }},
+                    // Tab leaves the box (which stores) and goes on to Chiudi.
+                    TChiusura{"TabFinoAChiudiEInvio",
+                              [](HWND) {
+                                  for (int i = 0; i < 4; ++i)
+                                      Premi(VK_TAB);
+                                  Premi(VK_RETURN);
+                              }}),
+    [](const testing::TestParamInfo<TChiusura> &info) { return info.param.nome; });
+
+TEST_F(FinestraWindows, UnAvvioFallitoSiMostraEFinisceConUno)
+{
+    TProgramma programma(std::nullopt);
+    const HWND messaggio = programma.Dialogo();
+    ASSERT_NE(messaggio, nullptr);
+    EXPECT_EQ(Testo(messaggio), "Error");
+    EXPECT_EQ(TestiStatici(messaggio).rfind("Impossibile inizializzare Velaturo:\r\nParametri mancanti.\r\n", 0), 0u)
+        << TestiStatici(messaggio);
+    SetForegroundWindow(messaggio);
+    Premi(VK_RETURN);
+    EXPECT_EQ(programma.CodiceUscita(), 1u);
+}
+
+} // namespace

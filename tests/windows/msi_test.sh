@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The MSI under Wine's own msiexec, silent as Group Policy runs it: install,
+# the installed program answers, a later version replaces it (one product
+# left), and uninstall leaves nothing in Program Files or the Start menu.
+# Run by CTest inside scripts/windows-tests, which sets up the Wine prefix.
+#
+#   msi_test.sh MSI LATER_MSI VERSION
+set -euo pipefail
+
+msi=$1 successivo=$2 versione=$3
+wine64=/usr/lib/wine/wine64
+cartella="$WINEPREFIX/drive_c/Program Files/Velaturo"
+# Windows puts the entry of a per-machine install in the common Start menu;
+# Wine's msiexec puts it in the installing user's.
+menu=("$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Velaturo.lnk"
+      "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Velaturo.lnk")
+errori=0
+
+fallisce() {
+    echo "FAILED: $*" >&2
+    errori=1
+}
+
+msiexec() { # /i|/x MSI
+    local windows
+    windows=$("$wine64" winepath -w "$2" 2>/dev/null)
+    "$wine64" msiexec "$1" "$windows" /qn </dev/null 2>/dev/null
+}
+
+# The products registered for uninstall that are called Velaturo, one
+# "version" line each.
+registrati() {
+    "$wine64" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s </dev/null 2>/dev/null |
+        tr -d '\r' | awk '
+            /^HKEY/ { nome = ""; versione = "" }
+            /DisplayName/ { nome = $NF }
+            /DisplayVersion/ { versione = $NF }
+            nome == "Velaturo" && versione != "" { print versione; nome = "" }'
+}
+
+msiexec /i "$msi" || fallisce "msiexec /i $(basename "$msi") /qn exited $?"
+for file in velaturo.exe fbclient.dll firebird.msg; do
+    [[ -f $cartella/$file ]] || fallisce "$file not installed in Program Files\\Velaturo"
+done
+[[ -f ${menu[0]} || -f ${menu[1]} ]] || fallisce "no Start-menu entry"
+[[ $(registrati) == "$versione" ]] || fallisce "registered: $(registrati | paste -sd ' ') (expected $versione)"
+
+risposta=$("$wine64" 'C:\Program Files\Velaturo\velaturo.exe' --version </dev/null 2>/dev/null | tr -d '\r') ||
+    fallisce "velaturo.exe --version exited $?"
+[[ $risposta =~ ^velaturo(\.exe)?\ [0-9]+\.[0-9]+$ ]] || fallisce "velaturo.exe --version said: $risposta"
+
+msiexec /i "$successivo" || fallisce "msiexec /i $(basename "$successivo") /qn exited $?"
+successiva=$(basename "$successivo" | sed 's/^velaturo-\(.*\)-x64\.msi$/\1/')
+[[ $(registrati) == "$successiva" ]] ||
+    fallisce "after the upgrade registered: $(registrati | paste -sd ' ') (expected $successiva only)"
+[[ -f $cartella/velaturo.exe ]] || fallisce "the upgrade left no velaturo.exe"
+
+msiexec /x "$successivo" || fallisce "msiexec /x $(basename "$successivo") /qn exited $?"
+[[ ! -e $cartella ]] || fallisce "left after uninstall: $(find "$cartella" | paste -sd ' ')"
+[[ ! -e ${menu[0]} && ! -e ${menu[1]} ]] || fallisce "the Start-menu entry is left after uninstall"
+[[ -z $(registrati) ]] || fallisce "still registered after uninstall: $(registrati | paste -sd ' ')"
+
+exit "$errori"

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <windows.h>
+
+// A swatch: a child window filled with one colour and outlined in the
+// system's window-frame colour. White until a colour is set.
+void RegistraRiquadroColore(HINSTANCE istanza);
+inline constexpr const wchar_t *ClasseRiquadroColore = L"VelaturoRiquadroColore";
+
+void ImpostaRiempimento(HWND riquadro, COLORREF colore);
+COLORREF Riempimento(HWND riquadro);
