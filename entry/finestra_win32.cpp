@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
-int EseguiFinestra(int, char **, const char *parametri)
+// Linked into the program itself, the window shares the layers that took
+// ISC_PASSWORD out of the environment: nothing to hand over.
+int EseguiFinestra(int, char **, const char *parametri, const char *)
 {
     // The start-up's database and desktop work runs while the window is built.
     TAvvioParallelo avvio(parametri ? std::optional<std::string>(parametri) : std::nullopt);

@@ -9,7 +9,10 @@ void *ApriLibreria(const std::string &nome, std::string &motivo)
     const int lunghezza = MultiByteToWideChar(CP_UTF8, 0, nome.c_str(), -1, nullptr, 0);
     std::wstring largo(lunghezza > 0 ? static_cast<size_t>(lunghezza) : 1, L'\0');
     MultiByteToWideChar(CP_UTF8, 0, nome.c_str(), -1, largo.data(), lunghezza);
-    HMODULE libreria = LoadLibraryW(largo.c_str());
+    // Only the program's own folder, the system's folders and those the
+    // program added: never the current folder nor PATH, where anybody who
+    // can write a file could put a library of the same name.
+    HMODULE libreria = LoadLibraryExW(largo.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
     if (libreria == nullptr)
         motivo = "errore di sistema " + std::to_string(GetLastError());
     return libreria;

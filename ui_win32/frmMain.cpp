@@ -18,6 +18,9 @@ namespace {
 // message box shown by the command must not open in the middle of the
 // system's focus change.
 constexpr UINT MessaggioUscitaCorvida = WM_APP + 1;
+// Reading the stored settings again after the user comes back from another
+// program, for the same reason.
+constexpr UINT MessaggioRilettura = WM_APP + 2;
 
 constexpr DWORD StileFinestra = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD StileEstesoFinestra = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
@@ -157,6 +160,24 @@ LRESULT TfrmMain::Messaggio(UINT messaggio, WPARAM wParam, LPARAM lParam)
         return 0;
     case MessaggioUscitaCorvida:
         edtColoreFondoCorvidaExit();
+        return 0;
+    case WM_ACTIVATEAPP:
+        // Another window or desk of the same user may have stored a new
+        // colour or switch while another program had the focus: the window
+        // reads them again when the user comes back, so that what it shows,
+        // and what its commands assign, is what is stored. The window's own
+        // dialogs (the colour dialog, an error report) belong to this program
+        // and do not count; the first activation follows the start-up, which
+        // has just read them.
+        if (wParam == FALSE) {
+            FRileggiAlRitorno = FAvvioRiuscito;
+        } else if (FRileggiAlRitorno) {
+            FRileggiAlRitorno = false;
+            PostMessageW(FFinestra, MessaggioRilettura, 0, 0);
+        }
+        break;
+    case MessaggioRilettura:
+        EseguiComando(FFinestra, [this] { FStato.RileggiImpostazioni(); });
         return 0;
     case WM_CTLCOLORSTATIC: {
         // Labels and the check box on the button face; the read-only box

@@ -66,4 +66,5 @@ private:
     HWND FFinestra = nullptr;
     HWND FFocus = nullptr; // the control that had the focus when the window was left
     bool FAvvioRiuscito = false;
+    bool FRileggiAlRitorno = false; // the user left for another program
 };

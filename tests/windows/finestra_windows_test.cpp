@@ -281,7 +281,7 @@ protected:
     static void SetUpTestSuite()
     {
         // TABX is arranged through the same client the package ships.
-        SetDllDirectoryW(CartellaPacchetto().c_str());
+        AddDllDirectory(CartellaPacchetto().c_str());
     }
 
     void SetUp() override
@@ -494,6 +494,41 @@ TEST_F(FinestraWindows, DialogoDelColoreAnnullatoNonCambiaNulla)
     EXPECT_EQ(Testo(Controllo(edtColoreFondoCorvida)), "00A0FF");
     EXPECT_EQ(Memorizzato("ColoreFondoCorvida"), "00A0FF");
     EXPECT_EQ(SfondoNelRegistro(), "0 160 255");
+}
+
+// Another desk of the same user stores a new colour and the switch while
+// the user is in another program: coming back, the window shows what is
+// stored, and reading it stores and assigns nothing.
+TEST_F(FinestraWindows, TornandoDaUnAltroProgrammaRileggeColoreEInterruttore)
+{
+    Memorizza("00A0FF", "0");
+    ASSERT_TRUE(FFinestra = Avvia());
+    ASSERT_TRUE(Mostra(edtColoreFondoCorvida, "00A0FF"));
+
+    const HWND altro = CreateWindowExW(0, L"STATIC", L"Altro programma", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                       200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(altro, nullptr);
+    const auto inPrimoPiano = [](HWND finestra) {
+        return [finestra] {
+            SetForegroundWindow(finestra);
+            MSG messaggio;
+            while (PeekMessageW(&messaggio, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&messaggio);
+            return GetForegroundWindow() == finestra;
+        };
+    };
+    ASSERT_TRUE(AttendiChe(inPrimoPiano(altro)));
+    FTabella.Svuota();
+    Memorizza("123456", "1");
+
+    ASSERT_TRUE(AttendiChe(inPrimoPiano(FFinestra)));
+    EXPECT_TRUE(Mostra(edtColoreFondoCorvida, "123456"));
+    EXPECT_TRUE(AttendiChe(
+        [&] { return IsDlgButtonChecked(FFinestra, chkAssegnaAutomaticamente) == BST_CHECKED; }));
+    EXPECT_TRUE(Mostra(edtColoreFondoWindows, "0A141E"));
+    EXPECT_EQ(SfondoNelRegistro(), "10 20 30");
+    EXPECT_EQ(Memorizzato("ColoreFondoCorvida"), "123456");
+    DestroyWindow(altro);
 }
 
 TEST_F(FinestraWindows, LInterruttoreSiMemorizzaEAccesoAssegna)

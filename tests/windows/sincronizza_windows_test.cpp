@@ -70,7 +70,7 @@ protected:
     static void SetUpTestSuite()
     {
         // This test arranges TABX through the same client the package ships.
-        SetDllDirectoryW(CartellaPacchetto().c_str());
+        AddDllDirectory(CartellaPacchetto().c_str());
     }
 
     void SetUp() override
