@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/parametri.h"
 #include "app/vista_main.h"
 #include "colours/colore.h"
+#include "parameters/parametri.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "entry/finestra.h"
 
-#include "app/processo.h"
+#include "parameters/processo.h"
 
 // The window linked into the program itself.
 int AvviaFinestra(int argc, char **argv, const char *parametri)

@@ -1,9 +1,9 @@
 #include "entry/finestra.h"
 
-#include "app/parametri.h"
-#include "app/processo.h"
-#include "app/rapporto_silenzioso.h"
 #include "app/testo_avvio.h"
+#include "parameters/parametri.h"
+#include "parameters/processo.h"
+#include "parameters/rapporto_silenzioso.h"
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>

@@ -1,7 +1,7 @@
 #include "entry/finestra.h"
 
 #include "app/avvio_parallelo.h"
-#include "app/processo.h"
+#include "parameters/processo.h"
 #include "ui/frmMain.h"
 #include "ui/traduzioni_qt.h"
 

@@ -1,8 +1,8 @@
-#include "app/riga_di_comando.h"
-#include "app/segnali.h"
-#include "app/sincronizza.h"
 #include "colours/sfondo_desktop.h"
 #include "entry/finestra.h"
+#include "parameters/riga_di_comando.h"
+#include "silent/segnali.h"
+#include "silent/sincronizza.h"
 
 int main(int argc, char **argv)
 {

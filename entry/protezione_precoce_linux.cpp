@@ -1,5 +1,5 @@
-#include "app/argomenti.h"
-#include "app/processo.h"
+#include "parameters/argomenti.h"
+#include "parameters/processo.h"
 
 // The C library runs the executable's pre-initialisers with the process's
 // own argc and argv right after loading, before any shared library's

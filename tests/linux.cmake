@@ -35,7 +35,7 @@ gtest_discover_tests(plain_tests)
 
 # The command line: no services.
 add_executable(parameter_tests parametri_test.cpp parametri_posix_test.cpp)
-target_link_libraries(parameter_tests PRIVATE velaturo_app GTest::gtest_main)
+target_link_libraries(parameter_tests PRIVATE velaturo_parameters GTest::gtest_main)
 gtest_discover_tests(parameter_tests)
 
 # The desktop background layer alone, run as a child process by the tests.
@@ -53,7 +53,7 @@ add_library(velaturo_test_support STATIC
     support/tabella.cpp
 )
 target_compile_definitions(velaturo_test_support PUBLIC VELATURO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-target_link_libraries(velaturo_test_support PUBLIC velaturo_app GTest::gtest
+target_link_libraries(velaturo_test_support PUBLIC velaturo_silent GTest::gtest
                       PRIVATE PkgConfig::GIO X11::X11)
 velaturo_export_headers(velaturo_test_support)
 

@@ -1,5 +1,5 @@
-#include "app/parametri.h"
-#include "app/processo.h"
+#include "parameters/parametri.h"
+#include "parameters/processo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/argomenti.h"
-#include "app/parametri.h"
+#include "parameters/argomenti.h"
+#include "parameters/parametri.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 //     process's environment (which a child inherits) still holds it, then an
 //     empty line, and a wait for standard input to close, so that a test can
 //     look at the process meanwhile.
-#include "app/argomenti.h"
-#include "app/parametri.h"
-#include "app/riga_di_comando.h"
-#include "app/sincronizza.h"
+#include "parameters/argomenti.h"
+#include "parameters/parametri.h"
+#include "parameters/riga_di_comando.h"
+#include "silent/sincronizza.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "app/rapporto_silenzioso.h"
+#include "parameters/rapporto_silenzioso.h"
 
 #include <iostream>
 #include <string>

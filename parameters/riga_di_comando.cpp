@@ -1,6 +1,6 @@
-#include "app/riga_di_comando.h"
+#include "parameters/riga_di_comando.h"
 
-#include "app/processo.h"
+#include "parameters/processo.h"
 
 TArgomenti LeggiArgomentiDelProcesso(TRigaDiComando &riga)
 {

@@ -3,7 +3,7 @@
 // its own. The report goes to the redirected handle, or else to the
 // console of the script (AttachConsole); and, since a logon script's
 // console closes before anyone reads it, always to the user's log file too.
-#include "app/rapporto_silenzioso.h"
+#include "parameters/rapporto_silenzioso.h"
 
 #include "common/testo_windows.h"
 

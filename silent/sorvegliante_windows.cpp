@@ -1,6 +1,6 @@
-#include "app/sorvegliante.h"
+#include "silent/sorvegliante.h"
 
-#include "app/rapporto_silenzioso.h"
+#include "parameters/rapporto_silenzioso.h"
 
 #include <condition_variable>
 #include <cstdlib>

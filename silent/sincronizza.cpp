@@ -1,13 +1,13 @@
-#include "app/sincronizza.h"
+#include "silent/sincronizza.h"
 
-#include "app/parametri.h"
-#include "app/rapporto_silenzioso.h"
-#include "app/sorvegliante.h"
 #include "app/stato_main.h"
 #include "app/testo_avvio.h"
+#include "parameters/parametri.h"
+#include "parameters/rapporto_silenzioso.h"
 #include "settings/database.h"
 #include "settings/fine_processo.h"
 #include "settings/impostazioni.h"
+#include "silent/sorvegliante.h"
 
 #include <cstdlib>
 #include <exception>

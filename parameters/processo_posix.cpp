@@ -1,4 +1,4 @@
-#include "app/processo.h"
+#include "parameters/processo.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
-#include "app/argomenti.h"
+#include "parameters/argomenti.h"
 
-#include "app/parametri.h"
-#include "app/rapporto_silenzioso.h"
+#include "parameters/parametri.h"
+#include "parameters/rapporto_silenzioso.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "app/segnali.h"
+#include "silent/segnali.h"
 
-#include "app/rapporto_silenzioso.h"
-#include "app/sorvegliante.h"
+#include "parameters/rapporto_silenzioso.h"
+#include "silent/sorvegliante.h"
 
 #include <pthread.h>
 #include <signal.h>

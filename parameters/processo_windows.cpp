@@ -1,4 +1,4 @@
-#include "app/processo.h"
+#include "parameters/processo.h"
 
 #include "common/testo_windows.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/argomenti.h"
+#include "parameters/argomenti.h"
 
 #include <memory>
 

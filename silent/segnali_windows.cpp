@@ -1,4 +1,4 @@
-#include "app/segnali.h"
+#include "silent/segnali.h"
 
 // Windows ends a program on Ctrl+C or a termination request by itself.
 void TerminaAiSegnali() {}

@@ -1,4 +1,4 @@
-#include "app/parametri.h"
+#include "parameters/parametri.h"
 
 #include "common/testo.h"
 

@@ -28,7 +28,7 @@ struct TFontiParametri {
     std::function<std::optional<std::string>()> Login;
 };
 
-// This process's sources (app/processo.h): ISC_USER and ISC_PASSWORD when
+// This process's sources (parameters/processo.h): ISC_USER and ISC_PASSWORD when
 // set and not empty, the platform's parameter files and file of user codes,
 // and the login of the user the process runs as.
 TFontiParametri FontiDelProcesso();
