@@ -4,6 +4,7 @@
 // and from the desktop colour in the registry.
 #include "tests/support/server_firebird.h"
 #include "tests/support/tabella.h"
+#include "tests/windows/processo_windows.h"
 #include "ui_win32/controlli.h"
 
 #include <gtest/gtest.h>
@@ -23,29 +24,6 @@ namespace {
 constexpr int Utente = 7;
 constexpr DWORD AttesaMassima = 60000; // a bound for a window to appear or a store to land
 
-struct TChiudiHandle
-{
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using THandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, TChiudiHandle>;
-
-std::wstring Largo(const std::string &testo)
-{
-    std::wstring risultato(testo.size(), L'\0');
-    risultato.resize(MultiByteToWideChar(CP_UTF8, 0, testo.data(), static_cast<int>(testo.size()),
-                                         risultato.data(), static_cast<int>(risultato.size())));
-    return risultato;
-}
-
-std::string Stretto(const std::wstring &testo)
-{
-    std::string risultato(4 * testo.size(), '\0');
-    risultato.resize(WideCharToMultiByte(CP_UTF8, 0, testo.data(), static_cast<int>(testo.size()),
-                                         risultato.data(), static_cast<int>(risultato.size()),
-                                         nullptr, nullptr));
-    return risultato;
-}
-
 // Polls until the condition holds, up to the bound; whether it held.
 bool AttendiChe(const std::function<bool()> &condizione)
 {
@@ -63,7 +41,7 @@ std::string Testo(HWND controllo)
 {
     wchar_t testo[1024] = {};
     SendMessageW(controllo, WM_GETTEXT, std::size(testo), reinterpret_cast<LPARAM>(testo));
-    return Stretto(testo);
+    return Utf8(testo);
 }
 
 // The desktop colour the session keeps in the registry.
@@ -75,7 +53,7 @@ std::string SfondoNelRegistro()
                      nullptr, valore, &dimensione)
         != ERROR_SUCCESS)
         return {};
-    return Stretto(valore);
+    return Utf8(valore);
 }
 
 void ScriviSfondoNelRegistro(const std::wstring &valore)
@@ -195,12 +173,6 @@ COLORREF ColoreMostrato(HWND controllo)
     const COLORREF colore = GetPixel(schermo, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
     ReleaseDC(nullptr, schermo);
     return colore;
-}
-
-// The package folder: velaturo.exe with fbclient.dll and firebird.msg.
-std::wstring CartellaPacchetto()
-{
-    return Largo(PercorsoServizio("pacchetto")) + L"\\";
 }
 
 // velaturo.exe from the package folder, started as a user would start it,
@@ -325,7 +297,7 @@ protected:
         for (int i = 0; i < 7; ++i)
             Premi(VK_BACK);
         Scrivi(testo);
-        EXPECT_TRUE(AttendiChe([&] { return Testo(Controllo(edtColoreFondoCorvida)) == Stretto(testo); }));
+        EXPECT_TRUE(AttendiChe([&] { return Testo(Controllo(edtColoreFondoCorvida)) == Utf8(testo); }));
     }
 
     // Waits until a control shows the text or the colour; whether it did.

@@ -2,6 +2,8 @@
 
 // Helpers of the Windows tests that start the program as a process, the way
 // Windows starts it, and read what it leaves behind.
+#include "tests/support/server_firebird.h"
+
 #include <windows.h>
 #include <knownfolders.h>
 #include <shlobj.h>
@@ -29,6 +31,20 @@ inline std::string Utf8(std::wstring_view testo)
                                          risultato.data(), static_cast<int>(risultato.size()),
                                          nullptr, nullptr));
     return risultato;
+}
+
+inline std::wstring Largo(std::string_view testo)
+{
+    std::wstring risultato(testo.size(), L'\0');
+    risultato.resize(MultiByteToWideChar(CP_UTF8, 0, testo.data(), static_cast<int>(testo.size()),
+                                         risultato.data(), static_cast<int>(risultato.size())));
+    return risultato;
+}
+
+// The package folder: velaturo.exe with fbclient.dll and firebird.msg.
+inline std::wstring CartellaPacchetto()
+{
+    return Largo(PercorsoServizio("pacchetto")) + L"\\";
 }
 
 inline std::wstring CartellaDeiProgrammi()

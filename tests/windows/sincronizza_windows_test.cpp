@@ -22,19 +22,6 @@ namespace {
 const std::string Colore = "ColoreFondoCorvida";
 const std::string Switch = "ColoreFondoAssegnaAutomaticamenteFondoCorvida";
 
-std::wstring Largo(const std::string &testo)
-{
-    std::wstring risultato(testo.size(), L'\0');
-    risultato.resize(MultiByteToWideChar(CP_UTF8, 0, testo.data(), static_cast<int>(testo.size()),
-                                         risultato.data(), static_cast<int>(risultato.size())));
-    return risultato;
-}
-
-std::wstring CartellaPacchetto()
-{
-    return Largo(PercorsoServizio("pacchetto")) + L"\\";
-}
-
 std::optional<std::wstring> SfondoNelRegistro()
 {
     wchar_t testo[64] = {};
