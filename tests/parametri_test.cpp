@@ -323,7 +323,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMaschera{"DBpassword \"open end", "DBpassword xxxxxxxxx"},
         CasoMaschera{"\"DBpassword\" s dbPASSWORD  due  parole ", "\"DBpassword\" x dbPASSWORD  xxxxxxxxxxx "},
         CasoMaschera{"dbpassword a DBalias a dbpassword", "dbpassword x DBalias a dbpassword"},
-        CasoMaschera{"DBalias segreta DBpasswordfile segreta", "DBalias segreta DBpasswordfile segreta"}));
+        CasoMaschera{"DBalias segreta DBpasswordfile segreta", "DBalias segreta DBpasswordfile segreta"},
+        CasoMaschera{"DBuser u\tDBpassword\tsegreta", "DBuser u\tDBpassword\txxxxxxx"},
+        CasoMaschera{"DBpassword\t\"a\tb\"\tDBuser u", "DBpassword\txxxxxxx\tDBuser u"}));
 
 namespace {
 
