@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMaschera{"dbpassword a DBalias a dbpassword", "dbpassword x DBalias a dbpassword"},
         CasoMaschera{"DBalias segreta DBpasswordfile segreta", "DBalias segreta DBpasswordfile segreta"},
         CasoMaschera{"DBuser u\tDBpassword\tsegreta", "DBuser u\tDBpassword\txxxxxxx"},
-        CasoMaschera{"DBpassword\t\"a\tb\"\tDBuser u", "DBpassword\txxxxxxx\tDBuser u"}));
+        CasoMaschera{"DBpassword\t\"a\tb\"\tDBuser u", "DBpassword\txxxxx\tDBuser u"}));
 
 namespace {
 
