@@ -325,6 +325,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMaschera{"dbpassword a DBalias a dbpassword", "dbpassword x DBalias a dbpassword"},
         CasoMaschera{"DBalias segreta DBpasswordfile segreta", "DBalias segreta DBpasswordfile segreta"},
         CasoMaschera{"DBuser u\tDBpassword\tsegreta", "DBuser u\tDBpassword\txxxxxxx"},
+        // No password there: nothing that would read as one once masked.
+        CasoMaschera{"DBpassword \"\" DBuser u", "DBpassword \"\" DBuser u"},
         CasoMaschera{"DBpassword\t\"a\tb\"\tDBuser u", "DBpassword\txxxxx\tDBuser u"}));
 
 namespace {
