@@ -102,8 +102,8 @@ TListaParametri DividiParametri(std::string_view testo);
 std::vector<TVoceParametro> VociParametri(std::string_view testo, const TOrigine &origine);
 
 // Where the text spells a password: for each "dbpassword" in it, the bytes
-// [first, second) from its first to its last non-empty value word, quotes
-// included.
+// [first, second) from its first to its last value word that is not blank
+// once trimmed, quotes included.
 std::vector<std::pair<std::size_t, std::size_t>> PosizioniPassword(std::string_view testo);
 
 // The parameters of the first command-line argument, or of the parameter
@@ -168,7 +168,8 @@ TCodiceDalFile CodiceDalTestoUtenti(std::string_view contenuto, const std::files
 
 // The password kept in a file: its first line without the line end. Throws
 // when the file is not a regular file (checked before anything could wait
-// on it), cannot be read, is empty, or group or others may read it.
+// on it), cannot be read, is empty, holds more than 64 KiB, or group or
+// others may read it.
 std::string LeggiFilePassword(const std::filesystem::path &file);
 
 // What a file that should be a regular file is instead, for the messages:

@@ -141,12 +141,15 @@ std::vector<TRigaDiTesto> Righe(std::string_view testo, bool controllaUtf8)
 
 std::vector<TRigaDiTesto> RigheDiTesto(std::string_view contenuto, const TCodificaLocale &locale)
 {
-    if (contenuto.starts_with("\xEF\xBB\xBF"))
-        return Righe(contenuto.substr(3), true);
     if (contenuto.starts_with("\xFF\xFE"))
         return Righe(Utf16InUtf8(contenuto.substr(2), false), false);
     if (contenuto.starts_with("\xFE\xFF"))
         return Righe(Utf16InUtf8(contenuto.substr(2), true), false);
+    // The end-of-file mark that "copy con" and old DOS editors write.
+    if (contenuto.ends_with('\x1A'))
+        contenuto.remove_suffix(1);
+    if (contenuto.starts_with("\xEF\xBB\xBF"))
+        return Righe(contenuto.substr(3), true);
     if (!EUtf8(contenuto) && locale) {
         if (const std::optional<std::string> testo = locale(contenuto))
             return Righe(*testo, false);

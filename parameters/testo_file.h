@@ -25,8 +25,8 @@ using TCodificaLocale = std::function<std::optional<std::string>(std::string_vie
 // byte-order mark, or UTF-16 little or big endian with one. A file without
 // a mark that is not UTF-8 is read through `locale` when it gives a text;
 // otherwise each line that is not UTF-8 is flagged. Lines end in LF or
-// CR LF. A line holding a NUL or another control character (tab apart) is
-// flagged.
+// CR LF; a Ctrl-Z (DOS's end of file) as the last byte is left out. A line
+// holding a NUL or another control character (tab apart) is flagged.
 std::vector<TRigaDiTesto> RigheDiTesto(std::string_view contenuto, const TCodificaLocale &locale);
 
 // "Riga N del file dei parametri FILE non valida: DIFETTO".

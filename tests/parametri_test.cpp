@@ -659,6 +659,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFile{"utf16be_bom", Utf16("Codice_utente 7\nDBalias a\n", true), "codice_utente=7@1 dbalias=a@2"},
         CasoFile{"crlf", "# sito\r\nDBServer s\r\n\r\nDBalias a\r\n", "dbserver=s@2 dbalias=a@4"},
         CasoFile{"no_line_end", "DBServer s", "dbserver=s@1"},
+        CasoFile{"dos_end_of_file", "DBServer s\r\nDBalias a\r\n\x1A", "dbserver=s@1 dbalias=a@2"},
         CasoFile{"tabs", "DBServer\ts\n\tDBpassword\tsegreta\t# commento\n",
                  "dbserver=s@1 dbpassword=segreta@2"},
         CasoFile{"hash_in_quotes", "DBpassword \"ab #cd\" # commento\nDBalias \"/dati/a #b.fdb\"\nDBuser u#1\n",
