@@ -84,13 +84,15 @@ std::optional<std::vector<TVoceParametro>> LeggiFileParametri(const std::vector<
             continue;
         for (const TVoceParametro &voce : *delFile) {
             if (letto->LeggibileDaAltri && voce.Nome == ParametroPassword && !voce.Valore.empty())
-                throw std::runtime_error("Il file dei parametri " + parametri.Percorso.string() + " contiene DBpassword (riga "
-                                         + std::to_string(voce.Origine.Riga) + ") ed è leggibile da altri utenti: "
+                throw std::runtime_error("Il file dei parametri " + parametri.Percorso.string()
+                                         + " contiene DBpassword (riga " + std::to_string(voce.Origine.Riga)
+                                         + ") ed è leggibile da altri utenti: "
                                          + RimedioPasswordLeggibile(parametri.Percorso));
         }
         if (!voci)
             voci.emplace();
-        voci->insert(voci->end(), std::make_move_iterator(delFile->begin()), std::make_move_iterator(delFile->end()));
+        voci->insert(voci->end(), std::make_move_iterator(delFile->begin()),
+                     std::make_move_iterator(delFile->end()));
     }
     return voci;
 }
