@@ -21,7 +21,9 @@ struct TVoceTesto {
     std::size_t Inizio = 0;
     std::size_t Fine = 0;
 };
-std::vector<TVoceTesto> DividiSuSpaziConPosizioni(std::string_view testo);
+// The same split at every single character of `separatori` (" " for the
+// space split; the parameters split at " \t").
+std::vector<TVoceTesto> DividiSuSpaziConPosizioni(std::string_view testo, std::string_view separatori = " ");
 
 // Removes leading and trailing characters with codes 0 to 32.
 std::string TogliSpazi(std::string_view testo);
@@ -33,6 +35,10 @@ std::int32_t LeggiIntero(std::string_view testo);
 
 // The value of a hex digit (0-9, A-F, a-f), or -1 for any other character.
 int ValoreCifraEsadecimale(char c);
+
+// Whether a stored switch is on: "1", with or without blanks around it (a
+// CHAR column pads it, some tools add them), as the colour is trimmed.
+bool InterruttoreAcceso(std::string_view testo);
 
 // Lower-cases the ASCII letters A to Z only.
 std::string MinuscoloAscii(std::string_view testo);

@@ -1,5 +1,6 @@
 #include "parameters/argomenti.h"
 #include "parameters/parametri.h"
+#include "parameters/processo.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoParametri{"DBUSER Dbpassword", {}},
         CasoParametri{"dbuser \"a b\"", {"dbuser=a b"}},
         CasoParametri{"dbuser dbüser", {"dbuser=dbüser"}},
-        CasoParametri{"dbuser\tx", {}},
+        CasoParametri{"dbuser\tx", {"dbuser=x"}},
+        CasoParametri{"DBpassword\tsegreta\tDBuser\tu", {"dbpassword=segreta", "dbuser=u"}},
         CasoParametri{"DBtimeout 5 dbuser u", {"dbtimeout=5", "dbuser=u"}}));
 
 TEST(AnalizzaParametriTest, ReportsUsageOrTheMissingNames)
@@ -230,6 +232,64 @@ TEST(ArgomentiTest, AnyOtherOptionInFirstOrSecondPlaceIsUnknown)
 
 namespace {
 
+struct CasoBarra {
+    std::string argomento;
+    std::string esito; // the fields set, "?ARG" for an unknown option, or "text"
+};
+
+void PrintTo(const CasoBarra &caso, std::ostream *os)
+{
+    *os << caso.argomento;
+}
+
+class OpzioniConBarraTest : public testing::TestWithParam<CasoBarra> {};
+
+std::string Esito(const TArgomenti &argomenti)
+{
+    if (argomenti.OpzioneSconosciuta)
+        return "?" + *argomenti.OpzioneSconosciuta;
+    if (argomenti.Parametri)
+        return "text";
+    return std::string(argomenti.Aiuto ? "help" : "") + (argomenti.Versione ? "version" : "")
+        + (argomenti.Silenzioso ? "sync" : "");
+}
+
+} // namespace
+
+// How Windows administrators type options: "/name" in any case stands for
+// "--name", "/?" for help; an unknown "/x" is an unknown option, not a
+// parameter text that would open the window.
+TEST_P(OpzioniConBarraTest, MeanWhatTheirDashFormsMeanOnWindows)
+{
+    std::string programma = "velaturo.exe";
+    std::string argomento = GetParam().argomento;
+    char *argv[] = {programma.data(), argomento.data(), nullptr};
+    EXPECT_EQ(Esito(LeggiArgomenti(2, argv, TStileOpzioni::AncheBarre)), GetParam().esito);
+
+    // In second place, after a parameter text, too.
+    std::string testo = Completo;
+    char *dopoIlTesto[] = {programma.data(), testo.data(), argomento.data(), nullptr};
+    TArgomenti secondo = LeggiArgomenti(3, dopoIlTesto, TStileOpzioni::AncheBarre);
+    EXPECT_EQ(secondo.Parametri, testo);
+    secondo.Parametri.reset();
+    EXPECT_EQ(Esito(secondo), GetParam().esito);
+
+    // Elsewhere a "/" starts no option: a first argument "/x" is a text.
+    if (argomento.starts_with('/')) {
+        EXPECT_EQ(Esito(LeggiArgomenti(2, argv, TStileOpzioni::Trattini)), "text");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpzioniConBarraTest,
+    testing::Values(CasoBarra{"/?", "help"}, CasoBarra{"/help", "help"}, CasoBarra{"/HELP", "help"},
+                    CasoBarra{"/sync", "sync"}, CasoBarra{"/Sync", "sync"}, CasoBarra{"/SYNC", "sync"},
+                    CasoBarra{"/version", "version"}, CasoBarra{"/VERSION", "version"},
+                    CasoBarra{"--sync", "sync"}, CasoBarra{"-h", "help"}, CasoBarra{"/x", "?/x"},
+                    CasoBarra{"/synk", "?/synk"}, CasoBarra{"/", "?/"}, CasoBarra{"/--sync", "?/--sync"}));
+
+namespace {
+
 struct CasoMaschera {
     std::string testo;
     std::string mascherato;
@@ -263,7 +323,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMaschera{"DBpassword \"open end", "DBpassword xxxxxxxxx"},
         CasoMaschera{"\"DBpassword\" s dbPASSWORD  due  parole ", "\"DBpassword\" x dbPASSWORD  xxxxxxxxxxx "},
         CasoMaschera{"dbpassword a DBalias a dbpassword", "dbpassword x DBalias a dbpassword"},
-        CasoMaschera{"DBalias segreta DBpasswordfile segreta", "DBalias segreta DBpasswordfile segreta"}));
+        CasoMaschera{"DBalias segreta DBpasswordfile segreta", "DBalias segreta DBpasswordfile segreta"},
+        CasoMaschera{"DBuser u\tDBpassword\tsegreta", "DBuser u\tDBpassword\txxxxxxx"},
+        // No password there: nothing that would read as one once masked.
+        CasoMaschera{"DBpassword \"\" DBuser u", "DBpassword \"\" DBuser u"},
+        CasoMaschera{"DBpassword\t\"a\tb\"\tDBuser u", "DBpassword\txxxxx\tDBuser u"}));
 
 namespace {
 
@@ -376,7 +440,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCredenziali{"missing_file", std::string(SenzaLogin) + " DBpasswordfile DIR/manca", "iu", "ip",
                         "Impossibile leggere il file della password DIR/manca: No such file or directory"}));
 
-TEST(FileParametriTest, JoinsTheLinesOfTheFilesInOrder)
+TEST(FileParametriTest, ReadsEachFileOnItsOwnInOrder)
 {
     const CartellaTemporanea cartella;
     const auto sito = cartella.Scrivi("sito", "# commento\r\nDBServer s\r\n\r\n  # rientrato\nDBalias a\n");
@@ -384,18 +448,61 @@ TEST(FileParametriTest, JoinsTheLinesOfTheFilesInOrder)
     const auto commenti = cartella.Scrivi("commenti", "# solo commenti\n\n");
     const auto manca = cartella.Percorso() / "manca";
 
-    EXPECT_EQ(LeggiFileParametri({sito, manca, utente}),
-              "DBServer s DBalias a Codice_utente 7 DBalias b DBuser u#1");
+    const auto voci = LeggiFileParametri({sito, manca, utente});
+    ASSERT_TRUE(voci);
+    std::vector<std::string> lette;
+    for (const TVoceParametro &voce : *voci)
+        lette.push_back(voce.Nome + "=" + voce.Valore + " @ " + voce.Origine.Descrizione());
+    EXPECT_EQ(lette, (std::vector<std::string>{
+                         "dbserver=s @ " + sito.string() + ", riga 2",
+                         "dbalias=a @ " + sito.string() + ", riga 5",
+                         "codice_utente=7 @ " + utente.string() + ", riga 1",
+                         "dbalias=b @ " + utente.string() + ", riga 2",
+                         "dbuser=u#1 @ " + utente.string() + ", riga 3",
+                     }));
     EXPECT_EQ(LeggiFileParametri({manca, commenti}), std::nullopt);
 
     TFontiParametri fonti;
     fonti.FileParametri = {sito, utente};
     fonti.IscUser = "iu";
     fonti.IscPassword = "p";
-    EXPECT_EQ(AnalizzaParametri(std::nullopt, fonti).Lista.Righe(),
+    const TParametri parametri = AnalizzaParametri(std::nullopt, fonti);
+    EXPECT_EQ(parametri.Lista.Righe(),
               (std::vector<std::string>{"dbserver=s", "dbalias=b", "codice_utente=7", "dbuser=u#1", "dbpassword=p"}));
     // A parameter text on the command line leaves the files unread.
     EXPECT_EQ(AnalizzaParametri(std::string(Completo), fonti).Connessione.Alias, "settings");
+}
+
+TEST(FileParametriTest, EachValueCarriesItsOrigin)
+{
+    const CartellaTemporanea cartella;
+    const auto sito = cartella.Scrivi("sito", "DBServer s\nDBalias a\n");
+    const auto utente = cartella.Scrivi("utente", "\n# alias mio\nDBalias\n  b\n");
+    const auto codici = cartella.Scrivi("utenti", "anna 3\nmario 12\n");
+
+    TFontiParametri fonti;
+    fonti.FileParametri = {sito, utente};
+    fonti.FileUtenti = codici;
+    fonti.Login = [] { return std::optional<std::string>("mario"); };
+    fonti.IscUser = "iu";
+    fonti.IscPassword = "ip";
+    const TParametri dalleFonti = AnalizzaParametri(std::nullopt, fonti);
+    const auto dove = [](const TParametri &parametri, const char *nome) {
+        const TOrigine *origine = parametri.Origine(nome);
+        return origine ? origine->Descrizione() : std::string("(none)");
+    };
+    EXPECT_EQ(dove(dalleFonti, "DBServer"), sito.string() + ", riga 1");
+    EXPECT_EQ(dove(dalleFonti, "dbalias"), utente.string() + ", riga 3");
+    EXPECT_EQ(dove(dalleFonti, "codice_utente"), codici.string() + ", riga 2");
+    EXPECT_EQ(dove(dalleFonti, "dbuser"), "variabile d'ambiente ISC_USER");
+    EXPECT_EQ(dove(dalleFonti, "dbpassword"), "variabile d'ambiente ISC_PASSWORD");
+    EXPECT_EQ(dove(dalleFonti, "dbtimeout"), "(none)");
+    EXPECT_EQ(dalleFonti.Origine("codice_utente")->Fonte, TOrigine::TFonte::FileUtenti);
+
+    const TParametri dalTesto = AnalizzaParametri("Codice_utente 4 DBServer s DBalias a DBuser u DBpassword p", fonti);
+    EXPECT_EQ(dove(dalTesto, "codice_utente"), "riga di comando");
+    EXPECT_EQ(dove(dalTesto, "dbpassword"), "riga di comando");
+    EXPECT_EQ(dalTesto.Origine("dbpassword")->Fonte, TOrigine::TFonte::RigaDiComando);
 }
 
 TEST(FileUtentiTest, GivesTheCodeOfTheLoginOrSaysWhyNot)
@@ -413,24 +520,30 @@ TEST(FileUtentiTest, GivesTheCodeOfTheLoginOrSaysWhyNot)
     const std::string percorso = file.string();
     struct Caso {
         std::optional<std::string> login;
-        std::string esito; // the code, or the failure's message
+        std::string esito; // the code and line, or the failure's message
     };
+    const std::string sbagliata = "Riga 9 del file dei codici utente " + percorso
+        + " non valida: \"sbagliato 7O\" (il codice non è un numero intero)";
     const Caso casi[] = {
-        {"mario", "12"},
-        {"anna", "7"},
-        {"Maria Bianchi", "30"},
-        {"luca", "6"}, // the last line of a login counts
-        {"zero", "0"},
+        {"mario", "12 @ 2 | " + sbagliata},
+        {"anna", "7 @ 4 | " + sbagliata},
+        {"Maria Bianchi", "30 @ 5 | " + sbagliata},
+        {"luca", "Il login luca è su più righe del file dei codici utente " + percorso
+                     + " (righe 6 e 7): lasciarne una sola"},
+        {"zero", "0 @ 8 | " + sbagliata},
         {"giulia", "Il login giulia non è nel file dei codici utente " + percorso
-                       + ": aggiungere una riga \"giulia CODICE\""},
+                       + ": aggiungere una riga \"giulia CODICE\"\n" + sbagliata},
         {"sbagliato", "Parametro codice_utente non valido: \"7O\" (un numero intero, da -2147483648 a "
-                      "2147483647), per il login sbagliato nel file " + percorso},
+                      "2147483647), per il login sbagliato nel file " + percorso + " (riga 9)"},
         {std::nullopt, "Impossibile conoscere il login dell'utente per cercarne il codice nel file " + percorso},
     };
     for (const Caso &caso : casi) {
         std::string esito;
         try {
-            esito = std::to_string(CodiceDalFileUtenti(file, [&] { return caso.login; }).value());
+            const TCodiceDalFile trovato = CodiceDalFileUtenti(file, [&] { return caso.login; }).value();
+            esito = std::to_string(trovato.Codice) + " @ " + std::to_string(trovato.Riga);
+            for (const std::string &avviso : trovato.Avvisi)
+                esito += " | " + avviso;
         } catch (const std::runtime_error &errore) {
             esito = errore.what();
         }
@@ -438,8 +551,9 @@ TEST(FileUtentiTest, GivesTheCodeOfTheLoginOrSaysWhyNot)
     }
 
     const auto rotto = cartella.Scrivi("rotto", "mario 12\nsolounaparola\n");
-    EXPECT_EQ(Fallimento([&] { CodiceDalFileUtenti(rotto, [] { return std::optional<std::string>("mario"); }); }),
-              "Riga 2 del file dei codici utente " + rotto.string()
+    EXPECT_EQ(Fallimento([&] { CodiceDalFileUtenti(rotto, [] { return std::optional<std::string>("anna"); }); }),
+              "Il login anna non è nel file dei codici utente " + rotto.string()
+                  + ": aggiungere una riga \"anna CODICE\"\nRiga 2 del file dei codici utente " + rotto.string()
                   + " non valida: \"solounaparola\" (attesi il login e il codice)");
     // No file: no code from it, and no need to know the login.
     EXPECT_EQ(CodiceDalFileUtenti(cartella.Percorso() / "manca", [] {
@@ -465,3 +579,186 @@ TEST(FileUtentiTest, ServesOnlyATextWithoutUserCode)
     fonti.FileUtenti = cartella.Percorso() / "manca";
     EXPECT_EQ(Fallimento([&] { AnalizzaParametri(connessione, fonti); }), "Parametri mancanti: codice_utente");
 }
+
+using namespace std::string_literals;
+
+namespace {
+
+// Text as UTF-16 with its byte-order mark, the way Notepad's "Unicode" and
+// PowerShell 5's ">" write it; the text given is UTF-8 with code points
+// below U+0800.
+std::string Utf16(std::string_view testo, bool bigEndian)
+{
+    std::string byte = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        unsigned codice = static_cast<unsigned char>(testo[i]);
+        if (codice >= 0xC0) {
+            codice = ((codice & 0x1F) << 6) | (static_cast<unsigned char>(testo[i + 1]) & 0x3F);
+            ++i;
+        }
+        const char alto = static_cast<char>(codice >> 8);
+        const char basso = static_cast<char>(codice & 0xFF);
+        byte += bigEndian ? std::string{alto, basso} : std::string{basso, alto};
+    }
+    return byte;
+}
+
+// The ANSI code page's fallback where the system has one (Windows).
+bool ConCodificaLocale()
+{
+    return TestoDaCodificaLocale("P\xE9rez").has_value();
+}
+
+struct CasoFile {
+    std::string descrizione;
+    std::string contenuto;
+    std::string esito; // "name=value@line ..." or the failure after "FILE: "
+};
+
+void PrintTo(const CasoFile &caso, std::ostream *os)
+{
+    *os << caso.descrizione;
+}
+
+class FileComeLiScrivonoGliEditorTest : public testing::TestWithParam<CasoFile>
+{
+protected:
+    CartellaTemporanea cartella;
+};
+
+std::string Voci(const std::vector<TVoceParametro> &voci)
+{
+    std::string testo;
+    for (const TVoceParametro &voce : voci)
+        testo += (testo.empty() ? "" : " ") + voce.Nome + "=" + voce.Valore + "@" + std::to_string(voce.Origine.Riga);
+    return testo;
+}
+
+} // namespace
+
+TEST_P(FileComeLiScrivonoGliEditorTest, GiveTheParametersOrSayWhichLineIsWrong)
+{
+    const auto file = cartella.Scrivi("parametri", GetParam().contenuto);
+    std::string esito;
+    try {
+        const auto voci = LeggiFileParametri({file});
+        esito = voci ? Voci(*voci) : "(no text)";
+    } catch (const std::runtime_error &errore) {
+        esito = Sostituisci(errore.what(), file.string(), "FILE");
+    }
+    EXPECT_EQ(esito, GetParam().esito);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editors, FileComeLiScrivonoGliEditorTest,
+    testing::Values(
+        CasoFile{"utf8", "DBServer s\nDBuser P\xC3\xA9rez\n", "dbserver=s@1 dbuser=P\xC3\xA9rez@2"},
+        CasoFile{"utf8_bom", "\xEF\xBB\xBF" "Codice_utente 7\nDBalias a\n", "codice_utente=7@1 dbalias=a@2"},
+        CasoFile{"utf16le_bom", Utf16("Codice_utente 7\r\nDBuser P\xC3\xA9rez\r\n", false),
+                 "codice_utente=7@1 dbuser=P\xC3\xA9rez@2"},
+        CasoFile{"utf16be_bom", Utf16("Codice_utente 7\nDBalias a\n", true), "codice_utente=7@1 dbalias=a@2"},
+        CasoFile{"crlf", "# sito\r\nDBServer s\r\n\r\nDBalias a\r\n", "dbserver=s@2 dbalias=a@4"},
+        CasoFile{"no_line_end", "DBServer s", "dbserver=s@1"},
+        CasoFile{"dos_end_of_file", "DBServer s\r\nDBalias a\r\n\x1A", "dbserver=s@1 dbalias=a@2"},
+        CasoFile{"tabs", "DBServer\ts\n\tDBpassword\tsegreta\t# commento\n",
+                 "dbserver=s@1 dbpassword=segreta@2"},
+        CasoFile{"hash_in_quotes", "DBpassword \"ab #cd\" # commento\nDBalias \"/dati/a #b.fdb\"\nDBuser u#1\n",
+                 "dbpassword=ab #cd@1 dbalias=/dati/a #b.fdb@2 dbuser=u#1@3"},
+        CasoFile{"value_on_next_line", "DBalias\n  impostazioni\nDBuser u\n", "dbalias=impostazioni@1 dbuser=u@3"},
+        CasoFile{"comments_only", "\xEF\xBB\xBF# nulla\r\n\r\n", "(no text)"},
+        CasoFile{"utf16_empty", Utf16("", false), "(no text)"},
+        CasoFile{"ansi", "DBServer s\nDBuser P\xE9rez\n",
+                 ConCodificaLocale() ? "dbserver=s@1 dbuser=P\xC3\xA9rez@2"
+                                     : "Riga 2 del file dei parametri FILE non valida: non è testo UTF-8 "
+                                       "(salvare il file in UTF-8)"},
+        CasoFile{"nul", "DBServer s\nDBalias a\0b\n"s,
+                 "Riga 2 del file dei parametri FILE non valida: contiene un carattere di controllo (0x00)"},
+        CasoFile{"nul_in_utf16", Utf16("DBServer s\n\0"s, false),
+                 "Riga 2 del file dei parametri FILE non valida: contiene un carattere di controllo (0x00)"},
+        CasoFile{"escape", "DBServer s\x1b[0m\n",
+                 "Riga 1 del file dei parametri FILE non valida: contiene un carattere di controllo (0x1B)"},
+        CasoFile{"old_mac_line_ends", "DBServer s\rDBalias a\r",
+                 "Riga 1 del file dei parametri FILE non valida: contiene un carattere di controllo (0x0D)"},
+        CasoFile{"too_big", "DBServer s\n" + std::string(DimensioneMassimaFileParametri, '#'),
+                 "Il file dei parametri FILE è troppo grande: più di 64 KiB"}));
+
+// Each file is read on its own: a mark at the start of the user's file, or
+// words before its first name, never continue the site's last value.
+TEST(FileParametriTest, NothingOfAFileContinuesTheValueOfAnother)
+{
+    const CartellaTemporanea cartella;
+    const auto sito = cartella.Scrivi("sito", "DBServer s\nDBalias impostazioni");
+    const auto conBom = cartella.Scrivi("bom", "\xEF\xBB\xBF" "Codice_utente 7\n");
+    const auto parole = cartella.Scrivi("parole", "mie parole DBuser u\n");
+    const auto utf16 = cartella.Scrivi("utf16", Utf16("DBuser u\n", false));
+    EXPECT_EQ(Voci(LeggiFileParametri({sito, conBom}).value()),
+              "dbserver=s@1 dbalias=impostazioni@2 codice_utente=7@1");
+    EXPECT_EQ(Voci(LeggiFileParametri({sito, parole}).value()), "dbserver=s@1 dbalias=impostazioni@2 dbuser=u@1");
+    EXPECT_EQ(Voci(LeggiFileParametri({sito, utf16}).value()), "dbserver=s@1 dbalias=impostazioni@2 dbuser=u@1");
+}
+
+namespace {
+
+struct CasoMappa {
+    std::string descrizione;
+    std::string contenuto;
+    std::string login;
+    std::string esito; // "code@line", with " | " and each notice; or the failure after "FILE: "
+};
+
+void PrintTo(const CasoMappa &caso, std::ostream *os)
+{
+    *os << caso.descrizione;
+}
+
+class MappaComeLaScrivonoGliEditorTest : public testing::TestWithParam<CasoMappa>
+{
+protected:
+    CartellaTemporanea cartella;
+};
+
+} // namespace
+
+TEST_P(MappaComeLaScrivonoGliEditorTest, GivesTheUsersCodeOrSaysWhy)
+{
+    const auto file = cartella.Scrivi("utenti", GetParam().contenuto);
+    std::string esito;
+    try {
+        const TCodiceDalFile trovato = CodiceDalFileUtenti(file, [&] { return GetParam().login; }).value();
+        esito = std::to_string(trovato.Codice) + "@" + std::to_string(trovato.Riga);
+        for (const std::string &avviso : trovato.Avvisi)
+            esito += " | " + avviso;
+    } catch (const std::runtime_error &errore) {
+        esito = errore.what();
+    }
+    EXPECT_EQ(Sostituisci(esito, file.string(), "FILE"), GetParam().esito);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editors, MappaComeLaScrivonoGliEditorTest,
+    testing::Values(
+        CasoMappa{"utf8_bom", "\xEF\xBB\xBFmrossi 7\r\nlbianchi 12\r\n", "mrossi", "7@1"},
+        CasoMappa{"utf16le_bom", Utf16("# codici\r\nmrossi 7\r\nP\xC3\xA9rez 9\r\n", false), "P\xC3\xA9rez", "9@3"},
+        CasoMappa{"utf16be_bom", Utf16("mrossi 7\nlbianchi 12\n", true), "lbianchi", "12@2"},
+        CasoMappa{"tabs", "mrossi\t7\t# Mario\n", "mrossi", "7@1"},
+        CasoMappa{"twice", "mrossi 7\nlbianchi 12\nmrossi 8\n", "mrossi",
+                  "Il login mrossi è su più righe del file dei codici utente FILE (righe 1 e 3): lasciarne una sola"},
+        CasoMappa{"twice_another_login", "mrossi 7\nlbianchi 12\nmrossi 8\n", "lbianchi", "12@2"},
+        CasoMappa{"twice_but_for_case", "root 8\nROOT 9\n", "root",
+                  StessoLogin("root", "ROOT")
+                      ? "Il login root è su più righe del file dei codici utente FILE (righe 1 e 2): lasciarne una sola"
+                      : "8@1"},
+        CasoMappa{"nul_on_another_line", "mrossi 7\nlb\0anchi 12\n"s, "mrossi",
+                  "7@1 | Riga 2 del file dei codici utente FILE non valida: contiene un carattere di controllo (0x00)"},
+        CasoMappa{"bad_lines_and_no_login", "mrossi\nlb\0anchi 12\nanna 7O\n"s, "giulia",
+                  "Il login giulia non è nel file dei codici utente FILE: aggiungere una riga \"giulia CODICE\"\n"
+                  "Riga 1 del file dei codici utente FILE non valida: \"mrossi\" (attesi il login e il codice)\n"
+                  "Riga 2 del file dei codici utente FILE non valida: contiene un carattere di controllo (0x00)\n"
+                  "Riga 3 del file dei codici utente FILE non valida: \"anna 7O\" (il codice non è un numero "
+                  "intero)"},
+        CasoMappa{"ansi_on_another_line", "mrossi 7\nP\xE9rez 9\n", "mrossi",
+                  ConCodificaLocale() ? "7@1"
+                                      : "7@1 | Riga 2 del file dei codici utente FILE non valida: non è testo "
+                                        "UTF-8 (salvare il file in UTF-8)"},
+        CasoMappa{"too_big", std::string(DimensioneMassimaFileUtenti + 1, '\0'), "mrossi",
+                  "Il file dei codici utente FILE è troppo grande: più di 8192 KiB"}));

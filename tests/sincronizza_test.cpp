@@ -492,6 +492,7 @@ TEST(SincronizzaPasswordTest, PasswordIsHiddenFromTheProcessList)
         {"Segreto99", "xxxxxxxxx"},
         {"\"S3\"\"cret\" DBalias b", "xxxxxxxxxx DBalias b"},
         {"due parole", "xxxxxxxxxx"},
+        {"\tS3cret\tDBalias b", "\txxxxxx\tDBalias b"},
     };
     for (const auto &[password, mascherata] : casi) {
         QProcess processo;
@@ -608,3 +609,100 @@ TEST(SincronizzaSegnaliTest, SigintAndSigtermEndTheProgramWhileItConnects)
         EXPECT_EQ(processo.exitStatus(), QProcess::CrashExit) << segnale;
     }
 }
+
+namespace {
+
+// The user's parameter file as an editor saves it: SERVER, ALIAS and
+// PASSWORD stand for the server's values; the text is written as UTF-16 LE
+// with its mark when asked.
+struct TCasoFileUtente {
+    const char *nome;
+    std::string testo;
+    bool utf16;
+    std::filesystem::perms permessi;
+    int codice;
+    std::string errore; // the second line of standard error, FILE for the file
+};
+
+void PrintTo(const TCasoFileUtente &caso, std::ostream *os)
+{
+    *os << caso.nome;
+}
+
+class SincronizzaFileUtenteTest : public SincronizzaTest, public testing::WithParamInterface<TCasoFileUtente>
+{
+};
+
+constexpr auto SoloProprietario = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+constexpr auto LeggibileDaTutti = SoloProprietario | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+
+} // namespace
+
+// The whole program on the real server, from a user's parameter file saved
+// as editors save it, or refused naming the file and line.
+TEST_P(SincronizzaFileUtenteTest, ReadsTheFileAsEditorsSaveItOrSaysWhatIsWrong)
+{
+    const TCasoFileUtente &caso = GetParam();
+    tabella.Inserisci({1, Colore, "00A0FF", 12});
+    tabella.Inserisci({2, Switch, "1", 12});
+    const TServerFirebird &server = ServerFirebird();
+    const std::filesystem::path cartella = std::filesystem::path(TAmbienteDesktop::CartellaConfigurazione()) / "velaturo";
+    const std::filesystem::path file = cartella / "parametri";
+    std::filesystem::create_directories(cartella);
+    const auto sostituisci = [](std::string testo, const std::string &segnaposto, const std::string &valore) {
+        for (auto pos = testo.find(segnaposto); pos != std::string::npos; pos = testo.find(segnaposto, pos + valore.size()))
+            testo.replace(pos, segnaposto.size(), valore);
+        return testo;
+    };
+    const std::string testo = sostituisci(
+        sostituisci(sostituisci(caso.testo, "SERVER", server.server), "ALIAS", server.alias), "PASSWORD", server.password);
+    {
+        std::ofstream uscita(file, std::ios::binary);
+        if (caso.utf16) {
+            const std::u16string largo = u"\uFEFF" + QString::fromStdString(testo).toStdU16String();
+            for (const char16_t c : largo)
+                uscita << static_cast<char>(c & 0xFF) << static_cast<char>(c >> 8);
+        } else {
+            uscita << testo;
+        }
+    }
+    std::filesystem::permissions(file, caso.permessi);
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("ISC_USER"), QString::fromStdString(server.utente));
+    ambiente.remove(QStringLiteral("ISC_PASSWORD"));
+
+    const TEsito esito = Sincronizza({QStringLiteral("--sync")}, ambiente);
+    std::filesystem::remove_all(cartella);
+    EXPECT_EQ(esito.codice, caso.codice) << esito.errori;
+    if (caso.codice == 0) {
+        EXPECT_EQ(esito.errori, "");
+        EXPECT_EQ(ColoreNelKeyfile(), "#00a0ff");
+    } else {
+        const std::string atteso = sostituisci(caso.errore, "FILE", file.string());
+        EXPECT_EQ(esito.errori, "Impossibile inizializzare Velaturo:\n" + atteso + "\n");
+        EXPECT_EQ(ColoreNelKeyfile(), "#102030");
+    }
+    EXPECT_EQ(esito.errori.find(server.password), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editors, SincronizzaFileUtenteTest,
+    testing::Values(
+        TCasoFileUtente{"utf16_tabs_crlf",
+                        "Codice_utente\t12\r\nDBServer SERVER\r\nDBalias\tALIAS\r\nDBpassword\tPASSWORD\r\n", true,
+                        SoloProprietario, 0, ""},
+        TCasoFileUtente{"bom_quotes_comments",
+                        "\xEF\xBB\xBF# mio\nCodice_utente 12 # Mario\nDBServer SERVER DBalias ALIAS\n"
+                        "DBpassword \"PASSWORD\" # tra virgolette\n",
+                        false, SoloProprietario, 0, ""},
+        TCasoFileUtente{"writable_by_all", "Codice_utente 12\nDBServer SERVER\nDBalias ALIAS\n", false,
+                        std::filesystem::perms::all, 1,
+                        "Il file dei parametri FILE è scrivibile da tutti gli utenti: lo renda scrivibile solo dal "
+                        "proprietario (chmod go-w FILE)"},
+        TCasoFileUtente{"password_readable_by_all", "Codice_utente 12\nDBServer SERVER\nDBalias ALIAS\nDBpassword PASSWORD\n",
+                        false, LeggibileDaTutti, 1,
+                        "Il file dei parametri FILE contiene DBpassword (riga 4) ed è leggibile da altri utenti: lo "
+                        "renda leggibile solo dal proprietario (chmod 600 FILE), o tolga DBpassword e usi "
+                        "DBpasswordfile"},
+        TCasoFileUtente{"latin1", "Codice_utente 12\nDBServer SERVER\nDBalias \xE0lias\n", false, SoloProprietario, 1,
+                        "Riga 3 del file dei parametri FILE non valida: non è testo UTF-8 (salvare il file in UTF-8)"}));

@@ -1,0 +1,43 @@
+#include "parameters/aiuto_piattaforma.h"
+#include "parameters/argomenti.h"
+
+TStileOpzioni StileOpzioniDelSistema()
+{
+    return TStileOpzioni::Trattini;
+}
+
+TAiutoPiattaforma AiutoPiattaforma(const std::string &nome)
+{
+    return {
+        "  " + nome + " \"Codice_utente <codice> DBServer <host> DBalias <alias> DBuser <utente> "
+        "DBpasswordfile <file>\" [--sync]\n"
+        "  " + nome + " [--sync]\n"
+        "  " + nome + " --help | --version\n",
+
+        "  DBpasswordfile  un file leggibile solo dal proprietario con la password\n"
+        "                  nella prima riga (altrimenti ISC_PASSWORD)\n"
+        "  DBpassword      la password; sulla riga di comando altri utenti possono\n"
+        "                  leggerla per un istante: meglio DBpasswordfile\n",
+
+        "  " VELATURO_FILE_PARAMETRI_SITO "\n"
+        "                  i parametri del sito, letti quando manca il testo dei\n"
+        "                  parametri; poi quelli dell'utente, ~/.config/velaturo/parametri\n"
+        "  " VELATURO_FILE_UTENTI "\n"
+        "                  righe \"nome_di_accesso codice\": il codice dell'utente che\n"
+        "                  avvia il programma, quando i parametri non lo danno\n"
+        "  Solo il proprietario (root o l'utente) può scriverli; un file con\n"
+        "  DBpassword dev'essere leggibile solo dal proprietario.\n",
+
+        "  --sync     sincronizza senza finestra: esce con 0 se riesce, con 1 e il\n"
+        "             motivo sullo standard error se fallisce\n"
+        "  -h, --help mostra questo aiuto\n"
+        "  --version  mostra la versione\n",
+
+        "Esempio, la password in un file dell'utente:\n"
+        "  mkdir -p ~/.config/velaturo\n"
+        "  install -m 600 /dev/null ~/.config/velaturo/password\n"
+        "  printf '%s\\n' 'la password' > ~/.config/velaturo/password\n"
+        "  " + nome + " \"Codice_utente 7 DBServer dbhost DBalias impostazioni DBuser velaturo "
+        "DBpasswordfile ~/.config/velaturo/password\" --sync\n",
+    };
+}
