@@ -23,6 +23,8 @@ TArgomenti LeggiArgomenti(int argc, char **argv)
             argomenti.Versione = true;
         else if (argomento == "--sync")
             argomenti.Silenzioso = true;
+        else if (argomento == "--check")
+            argomenti.Verifica = true;
         else if (!argomenti.OpzioneSconosciuta)
             argomenti.OpzioneSconosciuta = std::string(argomento);
     };
@@ -63,6 +65,7 @@ std::string TestoAiuto()
            "  " + nome + " \"Codice_utente <codice> DBServer <host> DBalias <alias> DBuser <utente> "
            "DBpasswordfile <file>\" [--sync]\n"
            "  " + nome + " [--sync]\n"
+           "  " + nome + " [\"...\"] --check\n"
            "  " + nome + " --help | --version\n"
            "\n"
            "Allinea il colore dello sfondo del desktop al colore Corvida dell'utente,\n"
@@ -92,7 +95,11 @@ std::string TestoAiuto()
            "\n"
            "Opzioni:\n"
            "  --sync     sincronizza senza finestra: esce con 0 se riesce, con 1 e il\n"
-           "             motivo sullo standard error se fallisce\n"
+           "             motivo sullo standard error e nel registro di sistema\n"
+           "             (journalctl -t velaturo) se fallisce\n"
+           "  --check    dice che cosa farebbe --sync adesso, senza scrivere nulla: da\n"
+           "             dove viene ogni parametro, la connessione, il colore salvato,\n"
+           "             il desktop; esce con 0 se --sync riuscirebbe, altrimenti con 1\n"
            "  -h, --help mostra questo aiuto\n"
            "  --version  mostra la versione\n"
            "\n"

@@ -2,10 +2,12 @@
 // has no standard error unless the script redirects it, and no console of
 // its own. The report goes to the redirected handle, or else to the
 // console of the script (AttachConsole); and, since a logon script's
-// console closes before anyone reads it, always to the user's log file too.
+// console closes before anyone reads it, always to the user's log file and
+// to the Application event log too, where an administrator sees every desk.
 #include "parameters/rapporto_silenzioso.h"
 
 #include "common/testo_windows.h"
+#include "parameters/eventi_windows.h"
 
 #include <windows.h>
 #include <knownfolders.h>
@@ -111,18 +113,39 @@ std::string ConRitornoACapo(std::string_view testo)
     return righe;
 }
 
+// One event of the source the installer registers; its message resource
+// (velaturo.mc, in the program) shows the text as it is. Without the
+// registration Windows still records the event, with a note that the
+// source's texts are missing before the same text.
+void AlRegistroEventi(WORD tipo, const std::string &testo)
+{
+    const HANDLE sorgente = RegisterEventSourceW(nullptr, SorgenteEventiWindows);
+    if (sorgente == nullptr)
+        return;
+    const std::wstring largo = Utf8InUtf16(testo);
+    const wchar_t *stringhe[] = {largo.c_str()};
+    ReportEventW(sorgente, tipo, 0, IdEventoVelaturo, nullptr, 1, 0, stringhe, nullptr);
+    DeregisterEventSource(sorgente);
+}
+
+void Segnala(std::string_view testo, WORD tipo)
+{
+    const std::string righe = ConRitornoACapo(testo);
+    ScriviAChiHaAvviato(righe + "\r\n");
+    AggiungiAlRegistro(righe + "\r\n");
+    AlRegistroEventi(tipo, righe);
+}
+
 } // namespace
 
 void SegnalaFallimentoSilenzioso(std::string_view testo)
 {
-    const std::string riga = ConRitornoACapo(testo) + "\r\n";
-    ScriviAChiHaAvviato(riga);
-    AggiungiAlRegistro(riga);
+    Segnala(testo, EVENTLOG_ERROR_TYPE);
 }
 
 void SegnalaAvvisoSilenzioso(std::string_view riga)
 {
-    SegnalaFallimentoSilenzioso(riga);
+    Segnala(riga, EVENTLOG_WARNING_TYPE);
 }
 
 bool ScriviRisposta(std::string_view testo)

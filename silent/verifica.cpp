@@ -1,0 +1,159 @@
+#include "silent/verifica.h"
+
+#include "colours/colore_hex.h"
+#include "colours/testo_colore.h"
+#include "colours/sfondo_desktop.h"
+#include "common/testo.h"
+#include "parameters/parametri.h"
+#include "parameters/rapporto_silenzioso.h"
+#include "settings/database.h"
+#include "settings/fine_processo.h"
+#include "settings/impostazioni.h"
+#include "app/stato_main.h"
+#include "silent/limiti_silenziosi.h"
+#include "silent/sorvegliante.h"
+
+#include <chrono>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// One line of the answer: a message of several lines (the database
+// client's) is joined into one.
+void Riga(const std::string &etichetta, std::string_view testo)
+{
+    std::string riga;
+    std::size_t inizio = 0;
+    while (inizio <= testo.size()) {
+        const std::size_t fine = std::min(testo.find('\n', inizio), testo.size());
+        const std::string parte = TogliSpazi(testo.substr(inizio, fine - inizio));
+        if (!parte.empty())
+            riga += (riga.empty() ? "" : " ") + parte;
+        inizio = fine + 1;
+    }
+    ScriviRisposta(etichetta + ": " + riga + "\n");
+}
+
+// At the time limit the check says so on its own output, and nothing goes
+// to the system's log.
+void RispondiTempoScaduto(std::string_view messaggio)
+{
+    Riga("--sync", "fallirebbe: " + std::string(messaggio));
+}
+
+std::string Millisecondi(std::chrono::steady_clock::duration durata)
+{
+    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(durata).count()) + " ms";
+}
+
+// A stored text as the start-up takes it.
+std::string DescriviTesto(const std::string &testo)
+{
+    return testo.empty() ? std::string("nessuna riga") : "\"" + testo + "\"";
+}
+
+// What the sync's start-up does with what was read (TStatoMain::Avvia): a
+// colour that is not stored leaves the desktop alone; with the switch on,
+// a colour that differs from the desktop's, or a desktop whose colour is
+// not known, is assigned.
+std::string Verdetto(const std::optional<TColor> &corvida, bool assegnazione, const std::optional<TColor> &desktop,
+                     std::int32_t utente, const std::string &database)
+{
+    if (!corvida)
+        return "niente da fare: " + AvvisoColoreMancante(utente, database);
+    if (!assegnazione)
+        return "niente da fare: l'assegnazione automatica è spenta";
+    if (desktop && *desktop == *corvida)
+        return "niente da fare: il desktop mostra già " + ColorToHex(*corvida);
+    return "assegnerebbe " + ColorToHex(*corvida);
+}
+
+// Where each parameter came from; never a password's value.
+std::vector<std::string> RigheOrigini(const TParametri &parametri)
+{
+    return {"codice utente: " + std::to_string(parametri.CodiceUtente)};
+}
+
+int Controlla(const std::optional<std::string> &testo)
+{
+    TParametri parametri;
+    try {
+        const TSorvegliante sorvegliante(std::chrono::seconds(MargineSecondi), MessaggioParametriNonLetti,
+                                         RispondiTempoScaduto);
+        parametri = AnalizzaParametri(testo);
+    } catch (const std::exception &errore) {
+        Riga("parametri", errore.what());
+        Riga("--sync", std::string("fallirebbe: ") + errore.what());
+        return 1;
+    }
+    for (const std::string &riga : RigheOrigini(parametri))
+        ScriviRisposta(riga + "\n");
+
+    const int limite = parametri.Connessione.AttesaSecondi + MargineSecondi;
+    const TSorvegliante sorvegliante(
+        std::chrono::seconds(limite), [limite] { return MessaggioTempoScaduto(limite); }, RispondiTempoScaduto);
+
+    const TParametriConnessione &connessione = parametri.Connessione;
+    const std::string dove = "server " + connessione.Server + ", alias " + connessione.Alias + ", utente "
+        + connessione.Utente;
+    TDatabase database;
+    std::optional<std::string> errore;
+    std::optional<TColor> corvida;
+    bool assegnazione = false;
+    const auto inizio = std::chrono::steady_clock::now();
+    try {
+        ConnettiDatabase(database, connessione);
+        Riga("connessione", dove + ": raggiunta in " + Millisecondi(std::chrono::steady_clock::now() - inizio));
+        try {
+            // A read-only transaction: nothing is written, and a login that
+            // may only read is checked as the sync uses it.
+            const std::vector<std::string> testi = LeggiImpostazioni(
+                database, {ImpostazioneColoreCorvida, ImpostazioneAssegnazioneAutomatica}, parametri.CodiceUtente);
+            corvida = HexToColor(testi[0]);
+            assegnazione = testi[1] == "1";
+            Riga("colore Corvida salvato",
+                 corvida ? ColorToHex(*corvida) : DescriviTesto(testi[0]) + ", non è un colore");
+            Riga("assegnazione automatica salvata",
+                 DescriviTesto(testi[1]) + (assegnazione ? ", accesa" : ", spenta"));
+        } catch (const std::exception &lettura) {
+            errore = lettura.what();
+            Riga("impostazioni", std::string("errore: ") + lettura.what());
+        }
+    } catch (const std::exception &apertura) {
+        errore = apertura.what();
+        Riga("connessione", dove + ": errore dopo " + Millisecondi(std::chrono::steady_clock::now() - inizio) + ": "
+                                + apertura.what());
+    }
+
+    const TDesktopSessione desktop = DescriviDesktopSessione();
+    std::optional<TColor> mostrato;
+    std::string motivo = desktop.MotivoSenzaColore;
+    try {
+        mostrato = LeggiColoreFondoSessione();
+    } catch (const std::exception &lettura) {
+        motivo = lettura.what();
+    }
+    Riga("desktop", desktop.Nome);
+    Riga("colore del desktop", mostrato ? ColorToHex(*mostrato) : "sconosciuto: " + motivo);
+
+    if (database.Connesso())
+        database.Chiudi();
+    if (errore) {
+        Riga("--sync", "fallirebbe: " + *errore);
+        return 1;
+    }
+    Riga("--sync", Verdetto(corvida, assegnazione, mostrato, parametri.CodiceUtente, database.Descrizione()));
+    return 0;
+}
+
+} // namespace
+
+void Verifica(const std::optional<std::string> &testo)
+{
+    // The connection is closed by now.
+    TerminaDopoChiusuraConnessioni(Controlla(testo));
+}
