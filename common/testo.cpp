@@ -12,7 +12,7 @@ bool ECarattereDaTogliere(char c)
 
 } // namespace
 
-std::vector<TVoceTesto> DividiSuSpaziConPosizioni(std::string_view testo)
+std::vector<TVoceTesto> DividiSuSpaziConPosizioni(std::string_view testo, std::string_view separatori)
 {
     std::vector<TVoceTesto> voci;
     if (testo.empty())
@@ -36,7 +36,7 @@ std::vector<TVoceTesto> DividiSuSpaziConPosizioni(std::string_view testo)
                 voce.Testo += testo[pos++];
             }
         } else {
-            const std::size_t fine = std::min(testo.find(' ', pos), testo.size());
+            const std::size_t fine = std::min(testo.find_first_of(separatori, pos), testo.size());
             voce.Testo.assign(testo.substr(pos, fine - pos));
             pos = fine;
         }
@@ -45,7 +45,7 @@ std::vector<TVoceTesto> DividiSuSpaziConPosizioni(std::string_view testo)
 
         if (pos == testo.size())
             break;
-        if (testo[pos] == ' ') {
+        if (separatori.find(testo[pos]) != std::string_view::npos) {
             ++pos;
             if (pos == testo.size()) {
                 voci.push_back({{}, pos, pos});

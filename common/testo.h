@@ -21,7 +21,9 @@ struct TVoceTesto {
     std::size_t Inizio = 0;
     std::size_t Fine = 0;
 };
-std::vector<TVoceTesto> DividiSuSpaziConPosizioni(std::string_view testo);
+// The same split at every single character of `separatori` (" " for the
+// space split; the parameters split at " \t").
+std::vector<TVoceTesto> DividiSuSpaziConPosizioni(std::string_view testo, std::string_view separatori = " ");
 
 // Removes leading and trailing characters with codes 0 to 32.
 std::string TogliSpazi(std::string_view testo);

@@ -1,12 +1,13 @@
 #include "parameters/parametri.h"
 #include "parameters/processo.h"
+#include "parameters/testo_file.h"
 
 #include "common/testo.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -19,37 +20,40 @@ std::optional<std::string> Variabile(const char *nome)
     return std::string(valore);
 }
 
-// A text file of the site or the user opened for reading; nothing when it
-// does not exist. Anything but a regular file is refused before it is
-// opened: a FIFO or a device would hold the program in open() or read().
-std::optional<std::ifstream> ApriFileDiTesto(const std::filesystem::path &percorso, const std::string &nome)
+const char *const NomeFileUtenti = "file dei codici utente";
+
+// The lines named in a message about a login: "3", "3 e 7", "3, 5 e 7".
+std::string ElencoRighe(const std::vector<std::size_t> &righe)
 {
-    std::error_code errore;
-    const auto stato = std::filesystem::status(percorso, errore);
-    if (stato.type() == std::filesystem::file_type::not_found)
-        return std::nullopt;
-    if (!errore && stato.type() != std::filesystem::file_type::regular)
-        throw std::runtime_error("Il " + nome + " " + percorso.string() + " non è un file regolare (è "
-                                 + DescriviTipoFile(stato.type()) + ")");
-    errno = 0;
-    std::ifstream ingresso(percorso);
-    if (!ingresso)
-        throw std::runtime_error("Impossibile leggere il " + nome + " " + percorso.string() + ": "
-                                 + std::strerror(errno != 0 ? errno : EIO));
-    return ingresso;
+    std::string elenco;
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        if (i > 0)
+            elenco += i + 1 == righe.size() ? " e " : ", ";
+        elenco += std::to_string(righe[i]);
+    }
+    return elenco;
 }
 
-// The lines of a text file without their line ends and comments, blank
-// ones left out.
-template <typename TAzione>
-void PerOgniRiga(std::ifstream &ingresso, TAzione azione)
+// The lines that could not be read, after a message that they may explain:
+// the first few, one a line.
+std::string RigheNonLette(const std::vector<std::string> &difetti)
 {
-    std::size_t numero = 0;
-    for (std::string riga; std::getline(ingresso, riga);) {
-        ++numero;
-        const std::string testo = TogliSpazi(SenzaCommento(riga));
-        if (!testo.empty())
-            azione(testo, numero);
+    constexpr std::size_t Mostrate = 3;
+    std::string testo;
+    for (std::size_t i = 0; i < difetti.size() && i < Mostrate; ++i)
+        testo += "\n" + difetti[i];
+    if (difetti.size() > Mostrate)
+        testo += "\n(e altre " + std::to_string(difetti.size() - Mostrate) + " righe non valide)";
+    return testo;
+}
+
+bool CodiceValido(std::string_view codice)
+{
+    try {
+        LeggiCodiceUtente(codice);
+        return true;
+    } catch (const std::runtime_error &) {
+        return false;
     }
 }
 
@@ -67,64 +71,85 @@ TFontiParametri FontiDelProcesso()
     return fonti;
 }
 
-std::string_view SenzaCommento(std::string_view riga)
+std::optional<std::vector<TVoceParametro>> LeggiFileParametri(const std::vector<TFileParametri> &file)
 {
-    for (std::size_t i = 0; i < riga.size(); ++i) {
-        if (riga[i] == '#' && (i == 0 || riga[i - 1] == ' ' || riga[i - 1] == '\t'))
-            return riga.substr(0, i);
-    }
-    return riga;
-}
-
-std::optional<std::string> LeggiFileParametri(const std::vector<std::filesystem::path> &file)
-{
-    std::string testo;
-    for (const std::filesystem::path &percorso : file) {
-        auto ingresso = ApriFileDiTesto(percorso, "file dei parametri");
-        if (!ingresso)
+    std::optional<std::vector<TVoceParametro>> voci;
+    for (const TFileParametri &parametri : file) {
+        const auto letto = LeggiFileDiTesto(parametri.Percorso, "file dei parametri", DimensioneMassimaFileParametri,
+                                            parametri.DelSito);
+        if (!letto)
             continue;
-        PerOgniRiga(*ingresso, [&](const std::string &riga, std::size_t) {
-            if (!testo.empty())
-                testo += ' ';
-            testo += riga;
-        });
+        auto delFile = AnalizzaFileParametri(letto->Contenuto, parametri.Percorso);
+        if (!delFile)
+            continue;
+        for (const TVoceParametro &voce : *delFile) {
+            if (letto->LeggibileDaAltri && voce.Nome == ParametroPassword && !voce.Valore.empty())
+                throw std::runtime_error("Il file dei parametri " + parametri.Percorso.string() + " contiene DBpassword (riga "
+                                         + std::to_string(voce.Origine.Riga) + ") ed è leggibile da altri utenti: "
+                                         + RimedioPasswordLeggibile(parametri.Percorso));
+        }
+        if (!voci)
+            voci.emplace();
+        voci->insert(voci->end(), std::make_move_iterator(delFile->begin()), std::make_move_iterator(delFile->end()));
     }
-    if (testo.empty())
-        return std::nullopt;
-    return testo;
+    return voci;
 }
 
-std::optional<std::int32_t> CodiceDalFileUtenti(const std::filesystem::path &file,
-                                                const std::function<std::optional<std::string>()> &login)
+std::optional<TCodiceDalFile> CodiceDalFileUtenti(const std::filesystem::path &file,
+                                                  const std::function<std::optional<std::string>()> &login)
 {
-    auto ingresso = ApriFileDiTesto(file, "file dei codici utente");
-    if (!ingresso)
+    const auto letto = LeggiFileDiTesto(file, NomeFileUtenti, DimensioneMassimaFileUtenti, true);
+    if (!letto)
         return std::nullopt;
-    const std::string percorso = file.string();
     const std::optional<std::string> nome = login();
     if (!nome)
         throw std::runtime_error("Impossibile conoscere il login dell'utente per cercarne il codice nel file "
-                                 + percorso);
+                                 + file.string());
+    return CodiceDalTestoUtenti(letto->Contenuto, file, *nome);
+}
 
-    std::optional<std::string> codice;
-    PerOgniRiga(*ingresso, [&](const std::string &riga, std::size_t numero) {
-        // The code is the last word; the login all before it, so that a
-        // Windows user name with spaces fits.
-        const std::size_t spazio = riga.find_last_of(" \t");
-        if (spazio == std::string::npos)
-            throw std::runtime_error("Riga " + std::to_string(numero) + " del file dei codici utente " + percorso
-                                     + " non valida: \"" + riga + "\" (attesi il login e il codice)");
-        const std::string utente = TogliSpazi(riga.substr(0, spazio));
-        if (StessoLogin(utente, *nome))
-            codice = riga.substr(spazio + 1);
-    });
-    if (!codice)
-        throw std::runtime_error("Il login " + *nome + " non è nel file dei codici utente " + percorso
-                                 + ": aggiungere una riga \"" + *nome + " CODICE\"");
+TCodiceDalFile CodiceDalTestoUtenti(std::string_view contenuto, const std::filesystem::path &file,
+                                    const std::string &login)
+{
+    const std::string percorso = file.string();
+    std::vector<std::size_t> righe; // the login's
+    std::string codice;
+    std::vector<std::string> difetti;
+    for (TRigaDiTesto &riga : RigheDiTesto(contenuto, TestoDaCodificaLocale)) {
+        if (riga.Difetto.empty()) {
+            const std::string testo = TogliSpazi(SenzaCommento(riga.Testo));
+            if (testo.empty())
+                continue;
+            // The code is the last word; the login all before it, so that a
+            // Windows user name with spaces fits.
+            const std::size_t spazio = testo.find_last_of(" \t");
+            if (spazio != std::string::npos) {
+                const std::string utente = TogliSpazi(testo.substr(0, spazio));
+                if (StessoLogin(utente, login)) {
+                    righe.push_back(riga.Numero);
+                    codice = testo.substr(spazio + 1);
+                    continue;
+                }
+                if (CodiceValido(testo.substr(spazio + 1)))
+                    continue;
+                riga.Difetto = "\"" + testo + "\" (il codice non è un numero intero)";
+            } else {
+                riga.Difetto = "\"" + testo + "\" (attesi il login e il codice)";
+            }
+        }
+        difetti.push_back(MessaggioRiga(riga, NomeFileUtenti, file));
+    }
+    if (righe.empty())
+        throw std::runtime_error("Il login " + login + " non è nel file dei codici utente " + percorso
+                                 + ": aggiungere una riga \"" + login + " CODICE\"" + RigheNonLette(difetti));
+    if (righe.size() > 1)
+        throw std::runtime_error("Il login " + login + " è su più righe del file dei codici utente " + percorso
+                                 + " (righe " + ElencoRighe(righe) + "): lasciarne una sola");
     try {
-        return LeggiCodiceUtente(*codice);
+        return {LeggiCodiceUtente(codice), righe.front(), std::move(difetti)};
     } catch (const std::runtime_error &errore) {
-        throw std::runtime_error(std::string(errore.what()) + ", per il login " + *nome + " nel file " + percorso);
+        throw std::runtime_error(std::string(errore.what()) + ", per il login " + login + " nel file " + percorso
+                                 + " (riga " + std::to_string(righe.front()) + ")");
     }
 }
 

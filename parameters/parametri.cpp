@@ -1,5 +1,8 @@
 #include "parameters/parametri.h"
 
+#include "parameters/processo.h"
+#include "parameters/testo_file.h"
+
 #include "common/testo.h"
 
 #include <algorithm>
@@ -35,10 +38,14 @@ bool ENomeParametro(const std::string &parola)
     return InElenco(NomiParametri, parola) || InElenco(NomiParametriFacoltativi, parola);
 }
 
-// One parameter as written: its name, its words, and where its non-empty
-// words start and end in the text.
+// The blanks that separate the words of the parameters.
+constexpr std::string_view Separatori = " \t";
+
+// One parameter as written: its name and where it starts, its words, and
+// where its non-empty words start and end in the text.
 struct TOccorrenza {
     std::string Nome;
+    std::size_t InizioNome = 0;
     std::string Valore;
     std::optional<std::pair<std::size_t, std::size_t>> Posizione;
 };
@@ -48,10 +55,10 @@ struct TOccorrenza {
 std::vector<TOccorrenza> Occorrenze(std::string_view testo)
 {
     std::vector<TOccorrenza> occorrenze;
-    for (const TVoceTesto &voce : DividiSuSpaziConPosizioni(testo)) {
+    for (const TVoceTesto &voce : DividiSuSpaziConPosizioni(testo, Separatori)) {
         std::string minuscola = MinuscoloAscii(voce.Testo);
         if (ENomeParametro(minuscola)) {
-            occorrenze.push_back({std::move(minuscola), {}, {}});
+            occorrenze.push_back({std::move(minuscola), voce.Inizio, {}, {}});
             continue;
         }
         if (occorrenze.empty())
@@ -98,9 +105,83 @@ const std::string &NomeProgramma()
 TListaParametri DividiParametri(std::string_view testo)
 {
     TListaParametri parametri;
-    for (const TOccorrenza &occorrenza : Occorrenze(testo))
-        parametri.Imposta(occorrenza.Nome, TogliSpazi(occorrenza.Valore));
+    for (const TVoceParametro &voce : VociParametri(testo, TOrigine{}))
+        parametri.Imposta(voce.Nome, voce.Valore);
     return parametri;
+}
+
+std::vector<TVoceParametro> VociParametri(std::string_view testo, const TOrigine &origine)
+{
+    std::vector<TVoceParametro> voci;
+    for (const TOccorrenza &occorrenza : Occorrenze(testo))
+        voci.push_back({occorrenza.Nome, TogliSpazi(occorrenza.Valore), origine});
+    return voci;
+}
+
+std::string_view SenzaCommento(std::string_view riga)
+{
+    for (const TVoceTesto &voce : DividiSuSpaziConPosizioni(riga, Separatori)) {
+        if (voce.Inizio < riga.size() && riga[voce.Inizio] == '#')
+            return riga.substr(0, voce.Inizio);
+    }
+    return riga;
+}
+
+std::optional<std::vector<TVoceParametro>> AnalizzaFileParametri(std::string_view contenuto,
+                                                                 const std::filesystem::path &file)
+{
+    // The lines without comments joined by spaces, so that a value may go on
+    // on the next line, and where each line starts in the joined text.
+    std::string testo;
+    std::vector<std::pair<std::size_t, std::size_t>> inizi; // (byte, line number)
+    for (const TRigaDiTesto &riga : RigheDiTesto(contenuto, TestoDaCodificaLocale)) {
+        if (!riga.Difetto.empty())
+            throw std::runtime_error(MessaggioRiga(riga, "file dei parametri", file));
+        const std::string parole = TogliSpazi(SenzaCommento(riga.Testo));
+        if (parole.empty())
+            continue;
+        if (!testo.empty())
+            testo += ' ';
+        inizi.emplace_back(testo.size(), riga.Numero);
+        testo += parole;
+    }
+    if (testo.empty())
+        return std::nullopt;
+
+    std::vector<TVoceParametro> voci;
+    for (const TOccorrenza &occorrenza : Occorrenze(testo)) {
+        const auto dopo = std::upper_bound(inizi.begin(), inizi.end(), occorrenza.InizioNome,
+                                           [](std::size_t byte, const auto &inizio) { return byte < inizio.first; });
+        TOrigine origine{TOrigine::TFonte::FileParametri, file, std::prev(dopo)->second, {}};
+        voci.push_back({occorrenza.Nome, TogliSpazi(occorrenza.Valore), std::move(origine)});
+    }
+    return voci;
+}
+
+std::string TOrigine::Descrizione() const
+{
+    switch (Fonte) {
+    case TFonte::RigaDiComando:
+        return "riga di comando";
+    case TFonte::FileParametri:
+    case TFonte::FileUtenti:
+        return File.string() + ", riga " + std::to_string(Riga);
+    case TFonte::FilePassword:
+        return File.string();
+    case TFonte::Ambiente:
+        return "variabile d'ambiente " + Variabile;
+    }
+    return {};
+}
+
+const TOrigine *TParametri::Origine(std::string_view nome) const
+{
+    const std::string minuscolo = MinuscoloAscii(nome);
+    for (const auto &[n, origine] : Origini) {
+        if (n == minuscolo)
+            return &origine;
+    }
+    return nullptr;
 }
 
 std::vector<std::pair<std::size_t, std::size_t>> PosizioniPassword(std::string_view testo)
@@ -148,30 +229,59 @@ int AttesaConnessione(const TListaParametri &parametri)
     return secondi;
 }
 
+namespace {
+
+// Sets a name's value and its origin; an empty value removes both.
+void Imposta(TParametri &letti, const std::string &nome, const std::string &valore, const TOrigine &origine)
+{
+    letti.Lista.Imposta(nome, valore);
+    std::erase_if(letti.Origini, [&](const auto &voce) { return voce.first == nome; });
+    if (!valore.empty())
+        letti.Origini.emplace_back(nome, origine);
+}
+
+TOrigine DaAmbiente(const char *variabile)
+{
+    return {TOrigine::TFonte::Ambiente, {}, 0, variabile};
+}
+
+} // namespace
+
 TParametri AnalizzaParametri(const std::optional<std::string_view> &primoArgomento, const TFontiParametri &fonti)
 {
-    std::optional<std::string> testoDaiFile;
-    if (!primoArgomento)
-        testoDaiFile = LeggiFileParametri(fonti.FileParametri);
-    if (!primoArgomento && !testoDaiFile)
+    std::optional<std::vector<TVoceParametro>> voci;
+    if (primoArgomento)
+        voci = VociParametri(*primoArgomento, TOrigine{});
+    else
+        voci = LeggiFileParametri(fonti.FileParametri);
+    if (!voci)
         throw std::runtime_error(MessaggioUtilizzo());
 
     TParametri letti;
-    TListaParametri &parametri = letti.Lista;
-    parametri = DividiParametri(primoArgomento ? *primoArgomento : *testoDaiFile);
+    const TListaParametri &parametri = letti.Lista;
+    for (const TVoceParametro &voce : *voci)
+        Imposta(letti, voce.Nome, voce.Valore, voce.Origine);
 
     if (!parametri.Contiene(ParametroCodiceUtente) && fonti.FileUtenti && fonti.Login) {
-        if (const auto codice = CodiceDalFileUtenti(*fonti.FileUtenti, fonti.Login))
-            parametri.Imposta(ParametroCodiceUtente, std::to_string(*codice));
+        if (auto codice = CodiceDalFileUtenti(*fonti.FileUtenti, fonti.Login)) {
+            Imposta(letti, ParametroCodiceUtente, std::to_string(codice->Codice),
+                    {TOrigine::TFonte::FileUtenti, *fonti.FileUtenti, codice->Riga, {}});
+            letti.Avvisi = std::move(codice->Avvisi);
+        }
     }
     if (!parametri.Contiene(ParametroUtente) && fonti.IscUser)
-        parametri.Imposta(ParametroUtente, *fonti.IscUser);
+        Imposta(letti, ParametroUtente, *fonti.IscUser, DaAmbiente("ISC_USER"));
     if (!parametri.Contiene(ParametroPassword)) {
-        if (const auto file = parametri.Valore(ParametroFilePassword))
-            parametri.Imposta(ParametroPassword, LeggiFilePassword(PercorsoFilePassword(*file, fonti)));
-        else if (fonti.IscPassword)
-            parametri.Imposta(ParametroPassword, *fonti.IscPassword);
+        if (const auto file = parametri.Valore(ParametroFilePassword)) {
+            const std::filesystem::path percorso = PercorsoFilePassword(*file, fonti);
+            Imposta(letti, ParametroPassword, LeggiFilePassword(percorso),
+                    {TOrigine::TFonte::FilePassword, percorso, 0, {}});
+        } else if (fonti.IscPassword) {
+            Imposta(letti, ParametroPassword, *fonti.IscPassword, DaAmbiente("ISC_PASSWORD"));
+        }
     }
+    if (parametri.Contiene(ParametroPassword))
+        ProteggiProcessoConPassword();
 
     std::string mancanti;
     for (const char *nome : NomiParametri) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parameters/parametri.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -40,7 +42,7 @@ bool StessoLogin(std::string_view a, std::string_view b);
 // user's (Linux: /etc/velaturo/parametri, then $XDG_CONFIG_HOME or
 // ~/.config, then velaturo/parametri; Windows: %ProgramData% and %APPDATA%,
 // then Velaturo\parametri).
-std::vector<std::filesystem::path> FileParametriDelProcesso();
+std::vector<TFileParametri> FileParametriDelProcesso();
 
 // The site's file of user codes by login name (Linux: /etc/velaturo/utenti;
 // Windows: %ProgramData%\Velaturo\utenti); nothing when the system gives no
@@ -49,3 +51,12 @@ std::optional<std::filesystem::path> FileUtentiDelProcesso();
 
 // The user's home folder, for a password file written "~/...".
 std::optional<std::string> CasaDelProcesso();
+
+// Text in the system's ANSI code page, as UTF-8, for a text file that is
+// not UTF-8 (Windows); nothing on Linux, where text files are UTF-8.
+std::optional<std::string> TestoDaCodificaLocale(std::string_view testo);
+
+// Called once the process holds the database password: on Linux the
+// process becomes non-dumpable (no core file, no ptrace or /proc/PID/mem by
+// other processes of the same user); nothing elsewhere.
+void ProteggiProcessoConPassword();

@@ -1,6 +1,7 @@
 #include "parameters/processo.h"
 
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -98,9 +99,9 @@ bool StessoLogin(std::string_view a, std::string_view b)
     return a == b;
 }
 
-std::vector<std::filesystem::path> FileParametriDelProcesso()
+std::vector<TFileParametri> FileParametriDelProcesso()
 {
-    std::vector<std::filesystem::path> file{VELATURO_FILE_PARAMETRI_SITO};
+    std::vector<TFileParametri> file{{VELATURO_FILE_PARAMETRI_SITO, true}};
     if (const auto configurazione = Variabile("XDG_CONFIG_HOME"))
         file.push_back(std::filesystem::path(*configurazione) / "velaturo" / "parametri");
     else if (const auto casa = Variabile("HOME"))
@@ -116,4 +117,14 @@ std::optional<std::filesystem::path> FileUtentiDelProcesso()
 std::optional<std::string> CasaDelProcesso()
 {
     return Variabile("HOME");
+}
+
+std::optional<std::string> TestoDaCodificaLocale(std::string_view)
+{
+    return std::nullopt;
+}
+
+void ProteggiProcessoConPassword()
+{
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }

@@ -89,11 +89,11 @@ bool StessoLogin(std::string_view a, std::string_view b)
         == CSTR_EQUAL;
 }
 
-std::vector<std::filesystem::path> FileParametriDelProcesso()
+std::vector<TFileParametri> FileParametriDelProcesso()
 {
-    std::vector<std::filesystem::path> file;
+    std::vector<TFileParametri> file;
     if (const auto sito = CartellaNota(FOLDERID_ProgramData))
-        file.push_back(*sito / L"Velaturo" / L"parametri");
+        file.emplace_back(*sito / L"Velaturo" / L"parametri", true);
     if (const auto utente = CartellaNota(FOLDERID_RoamingAppData))
         file.push_back(*utente / L"Velaturo" / L"parametri");
     return file;
@@ -112,3 +112,20 @@ std::optional<std::string> CasaDelProcesso()
         return Utf16InUtf8(*profilo);
     return std::nullopt;
 }
+
+std::optional<std::string> TestoDaCodificaLocale(std::string_view testo)
+{
+    if (testo.empty())
+        return std::string();
+    const int lunghezza = static_cast<int>(testo.size());
+    const int necessari = MultiByteToWideChar(CP_ACP, 0, testo.data(), lunghezza, nullptr, 0);
+    if (necessari <= 0)
+        return std::nullopt;
+    std::wstring largo(static_cast<std::size_t>(necessari), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, testo.data(), lunghezza, largo.data(), necessari);
+    return Utf16InUtf8(largo);
+}
+
+// Windows writes no core file of a process unless told to; a crash report
+// is the system's, outside this program.
+void ProteggiProcessoConPassword() {}

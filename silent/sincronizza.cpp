@@ -60,6 +60,8 @@ void Sincronizza(const std::optional<std::string> &testo)
             const TSorvegliante sorvegliante(std::chrono::seconds(MargineSecondi), MessaggioParametriNonLetti);
             parametri = AnalizzaParametri(testo);
         }
+        for (const std::string &avviso : parametri.Avvisi)
+            SegnalaAvvisoSilenzioso("Velaturo: " + avviso);
         const int limite = parametri.Connessione.AttesaSecondi + MargineSecondi;
         const TSorvegliante sorvegliante(std::chrono::seconds(limite),
                                          [limite] { return MessaggioTempoScaduto(limite); });

@@ -100,12 +100,12 @@ TEST_F(FileSpecialiTest, APasswordFileThatIsNotARegularFileIsRefusedAtOnce)
 
 TEST_F(FileSpecialiTest, ParameterAndUserCodeFilesThatAreNotRegularFilesAreRefusedAtOnce)
 {
-    EXPECT_EQ(EsitoSenzaBlocchi([&] { return LeggiFileParametri({fifo}).value_or("(none)"); }, fifo),
+    EXPECT_EQ(EsitoSenzaBlocchi([&] { return std::string(LeggiFileParametri({fifo}) ? "(read)" : "(none)"); }, fifo),
               "Il file dei parametri " + fifo.string() + " non è un file regolare (è una FIFO)");
     EXPECT_EQ(EsitoSenzaBlocchi(
                   [&] {
                       return std::to_string(
-                          CodiceDalFileUtenti(fifo, [] { return std::optional<std::string>("mario"); }).value());
+                          CodiceDalFileUtenti(fifo, [] { return std::optional<std::string>("mario"); })->Codice);
                   },
                   fifo),
               "Il file dei codici utente " + fifo.string() + " non è un file regolare (è una FIFO)");

@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoParametri{"DBUSER Dbpassword", {}},
         CasoParametri{"dbuser \"a b\"", {"dbuser=a b"}},
         CasoParametri{"dbuser dbüser", {"dbuser=dbüser"}},
-        CasoParametri{"dbuser\tx", {}},
+        CasoParametri{"dbuser\tx", {"dbuser=x"}},
+        CasoParametri{"DBpassword\tsegreta\tDBuser\tu", {"dbpassword=segreta", "dbuser=u"}},
         CasoParametri{"DBtimeout 5 dbuser u", {"dbtimeout=5", "dbuser=u"}}));
 
 TEST(AnalizzaParametriTest, ReportsUsageOrTheMissingNames)
@@ -376,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCredenziali{"missing_file", std::string(SenzaLogin) + " DBpasswordfile DIR/manca", "iu", "ip",
                         "Impossibile leggere il file della password DIR/manca: No such file or directory"}));
 
-TEST(FileParametriTest, JoinsTheLinesOfTheFilesInOrder)
+TEST(FileParametriTest, ReadsEachFileOnItsOwnInOrder)
 {
     const CartellaTemporanea cartella;
     const auto sito = cartella.Scrivi("sito", "# commento\r\nDBServer s\r\n\r\n  # rientrato\nDBalias a\n");
@@ -384,18 +385,64 @@ TEST(FileParametriTest, JoinsTheLinesOfTheFilesInOrder)
     const auto commenti = cartella.Scrivi("commenti", "# solo commenti\n\n");
     const auto manca = cartella.Percorso() / "manca";
 
-    EXPECT_EQ(LeggiFileParametri({sito, manca, utente}),
-              "DBServer s DBalias a Codice_utente 7 DBalias b DBuser u#1");
+    const auto voci = LeggiFileParametri({sito, manca, utente});
+    ASSERT_TRUE(voci);
+    std::vector<std::string> lette;
+    for (const TVoceParametro &voce : *voci)
+        lette.push_back(voce.Nome + "=" + voce.Valore + " @ " + voce.Origine.Descrizione());
+    EXPECT_EQ(lette, (std::vector<std::string>{
+                         "dbserver=s @ " + sito.string() + ", riga 2",
+                         "dbalias=a @ " + sito.string() + ", riga 5",
+                         "codice_utente=7 @ " + utente.string() + ", riga 1",
+                         "dbalias=b @ " + utente.string() + ", riga 2",
+                         "dbuser=u#1 @ " + utente.string() + ", riga 3",
+                     }));
     EXPECT_EQ(LeggiFileParametri({manca, commenti}), std::nullopt);
 
     TFontiParametri fonti;
     fonti.FileParametri = {sito, utente};
     fonti.IscUser = "iu";
     fonti.IscPassword = "p";
-    EXPECT_EQ(AnalizzaParametri(std::nullopt, fonti).Lista.Righe(),
+    const TParametri parametri = AnalizzaParametri(std::nullopt, fonti);
+    EXPECT_EQ(parametri.Lista.Righe(),
               (std::vector<std::string>{"dbserver=s", "dbalias=b", "codice_utente=7", "dbuser=u#1", "dbpassword=p"}));
     // A parameter text on the command line leaves the files unread.
     EXPECT_EQ(AnalizzaParametri(std::string(Completo), fonti).Connessione.Alias, "settings");
+}
+
+TEST(FileParametriTest, EachValueCarriesItsOrigin)
+{
+    const CartellaTemporanea cartella;
+    const auto sito = cartella.Scrivi("sito", "DBServer s\nDBalias a\n");
+    const auto utente = cartella.Scrivi("utente", "\n# alias mio\nDBalias\n  b\n");
+    const auto codici = cartella.Scrivi("utenti", "anna 3\nmario 12\n");
+    const auto password = cartella.Scrivi("password", "segreta\n");
+
+    TFontiParametri fonti;
+    fonti.FileParametri = {sito, utente};
+    fonti.FileUtenti = codici;
+    fonti.Login = [] { return std::optional<std::string>("mario"); };
+    fonti.IscUser = "iu";
+    fonti.IscPassword = "ip";
+    const TParametri dalleFonti = AnalizzaParametri(std::nullopt, fonti);
+    const auto dove = [](const TParametri &parametri, const char *nome) {
+        const TOrigine *origine = parametri.Origine(nome);
+        return origine ? origine->Descrizione() : std::string("(none)");
+    };
+    EXPECT_EQ(dove(dalleFonti, "DBServer"), sito.string() + ", riga 1");
+    EXPECT_EQ(dove(dalleFonti, "dbalias"), utente.string() + ", riga 3");
+    EXPECT_EQ(dove(dalleFonti, "codice_utente"), codici.string() + ", riga 2");
+    EXPECT_EQ(dove(dalleFonti, "dbuser"), "variabile d'ambiente ISC_USER");
+    EXPECT_EQ(dove(dalleFonti, "dbpassword"), "variabile d'ambiente ISC_PASSWORD");
+    EXPECT_EQ(dove(dalleFonti, "dbtimeout"), "(none)");
+    EXPECT_EQ(dalleFonti.Origine("codice_utente")->Fonte, TOrigine::TFonte::FileUtenti);
+
+    const TParametri dalTesto = AnalizzaParametri(
+        "Codice_utente 4 DBServer s DBalias a DBuser u DBpasswordfile " + password.string(), fonti);
+    EXPECT_EQ(dove(dalTesto, "codice_utente"), "riga di comando");
+    EXPECT_EQ(dove(dalTesto, "dbpasswordfile"), "riga di comando");
+    EXPECT_EQ(dove(dalTesto, "dbpassword"), password.string());
+    EXPECT_EQ(dalTesto.Origine("dbpassword")->Fonte, TOrigine::TFonte::FilePassword);
 }
 
 TEST(FileUtentiTest, GivesTheCodeOfTheLoginOrSaysWhyNot)
@@ -413,24 +460,30 @@ TEST(FileUtentiTest, GivesTheCodeOfTheLoginOrSaysWhyNot)
     const std::string percorso = file.string();
     struct Caso {
         std::optional<std::string> login;
-        std::string esito; // the code, or the failure's message
+        std::string esito; // the code and line, or the failure's message
     };
+    const std::string sbagliata = "Riga 9 del file dei codici utente " + percorso
+        + " non valida: \"sbagliato 7O\" (il codice non è un numero intero)";
     const Caso casi[] = {
-        {"mario", "12"},
-        {"anna", "7"},
-        {"Maria Bianchi", "30"},
-        {"luca", "6"}, // the last line of a login counts
-        {"zero", "0"},
+        {"mario", "12 @ 2 | " + sbagliata},
+        {"anna", "7 @ 4 | " + sbagliata},
+        {"Maria Bianchi", "30 @ 5 | " + sbagliata},
+        {"luca", "Il login luca è su più righe del file dei codici utente " + percorso
+                     + " (righe 6 e 7): lasciarne una sola"},
+        {"zero", "0 @ 8 | " + sbagliata},
         {"giulia", "Il login giulia non è nel file dei codici utente " + percorso
-                       + ": aggiungere una riga \"giulia CODICE\""},
+                       + ": aggiungere una riga \"giulia CODICE\"\n" + sbagliata},
         {"sbagliato", "Parametro codice_utente non valido: \"7O\" (un numero intero, da -2147483648 a "
-                      "2147483647), per il login sbagliato nel file " + percorso},
+                      "2147483647), per il login sbagliato nel file " + percorso + " (riga 9)"},
         {std::nullopt, "Impossibile conoscere il login dell'utente per cercarne il codice nel file " + percorso},
     };
     for (const Caso &caso : casi) {
         std::string esito;
         try {
-            esito = std::to_string(CodiceDalFileUtenti(file, [&] { return caso.login; }).value());
+            const TCodiceDalFile trovato = CodiceDalFileUtenti(file, [&] { return caso.login; }).value();
+            esito = std::to_string(trovato.Codice) + " @ " + std::to_string(trovato.Riga);
+            for (const std::string &avviso : trovato.Avvisi)
+                esito += " | " + avviso;
         } catch (const std::runtime_error &errore) {
             esito = errore.what();
         }
@@ -438,8 +491,9 @@ TEST(FileUtentiTest, GivesTheCodeOfTheLoginOrSaysWhyNot)
     }
 
     const auto rotto = cartella.Scrivi("rotto", "mario 12\nsolounaparola\n");
-    EXPECT_EQ(Fallimento([&] { CodiceDalFileUtenti(rotto, [] { return std::optional<std::string>("mario"); }); }),
-              "Riga 2 del file dei codici utente " + rotto.string()
+    EXPECT_EQ(Fallimento([&] { CodiceDalFileUtenti(rotto, [] { return std::optional<std::string>("anna"); }); }),
+              "Il login anna non è nel file dei codici utente " + rotto.string()
+                  + ": aggiungere una riga \"anna CODICE\"\nRiga 2 del file dei codici utente " + rotto.string()
                   + " non valida: \"solounaparola\" (attesi il login e il codice)");
     // No file: no code from it, and no need to know the login.
     EXPECT_EQ(CodiceDalFileUtenti(cartella.Percorso() / "manca", [] {
