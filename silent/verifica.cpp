@@ -42,7 +42,7 @@ void Riga(const std::string &etichetta, std::string_view testo)
 // to the system's log.
 void RispondiTempoScaduto(std::string_view messaggio)
 {
-    Riga("--sync", "fallirebbe: " + std::string(messaggio));
+    Riga("--sync adesso", "fallirebbe: " + std::string(messaggio));
 }
 
 std::string Millisecondi(std::chrono::steady_clock::duration durata)
@@ -53,7 +53,7 @@ std::string Millisecondi(std::chrono::steady_clock::duration durata)
 // A stored text as the start-up takes it.
 std::string DescriviTesto(const std::string &testo)
 {
-    return testo.empty() ? std::string("nessuna riga") : "\"" + testo + "\"";
+    return testo.empty() ? std::string("nessuno") : "\"" + testo + "\"";
 }
 
 // What the sync's start-up does with what was read (TStatoMain::Avvia): a
@@ -63,8 +63,13 @@ std::string DescriviTesto(const std::string &testo)
 std::string Verdetto(const std::optional<TColor> &corvida, bool assegnazione, const std::optional<TColor> &desktop,
                      std::int32_t utente, const std::string &database)
 {
-    if (!corvida)
-        return "niente da fare: " + AvvisoColoreMancante(utente, database);
+    if (!corvida) {
+        // The notice without the program's name, which the check does not need.
+        std::string avviso = AvvisoColoreMancante(utente, database);
+        if (avviso.starts_with("Velaturo: "))
+            avviso.erase(0, std::string_view("Velaturo: ").size());
+        return "niente da fare: " + avviso;
+    }
     if (!assegnazione)
         return "niente da fare: l'assegnazione automatica è spenta";
     if (desktop && *desktop == *corvida)
@@ -72,10 +77,47 @@ std::string Verdetto(const std::optional<TColor> &corvida, bool assegnazione, co
     return "assegnerebbe " + ColorToHex(*corvida);
 }
 
-// Where each parameter came from; never a password's value.
-std::vector<std::string> RigheOrigini(const TParametri &parametri)
+std::string Da(const TOrigine &origine)
 {
-    return {"codice utente: " + std::to_string(parametri.CodiceUtente)};
+    using TFonte = TOrigine::TFonte;
+    switch (origine.Fonte) {
+    case TFonte::RigaDiComando:
+        return "dalla riga di comando";
+    case TFonte::FileParametri:
+        return "dal file dei parametri " + origine.Descrizione();
+    case TFonte::FileUtenti:
+        return "dal file dei codici utente " + origine.Descrizione();
+    case TFonte::FilePassword:
+        return "dal file della password " + origine.Descrizione();
+    case TFonte::Ambiente:
+        return "dalla " + origine.Descrizione();
+    }
+    return {};
+}
+
+// Where each parameter came from, with its value but for the password's;
+// then the user code as read, and the notices of the parameter files.
+void RispondiOrigini(const TParametri &parametri)
+{
+    const auto riga = [&](const char *nome) {
+        const std::optional<std::string> valore = parametri.Lista.Valore(nome);
+        const TOrigine *origine = parametri.Origine(nome);
+        if (!valore || origine == nullptr)
+            return;
+        const std::string mostrato = std::string_view(nome) == ParametroPassword ? "(non mostrata)" : *valore;
+        Riga(std::string("parametro ") + nome, mostrato + ", " + Da(*origine));
+    };
+    for (const char *nome : NomiParametri)
+        riga(nome);
+    for (const char *nome : NomiParametriFacoltativi)
+        riga(nome);
+    if (!parametri.Lista.Contiene(ParametroAttesa))
+        Riga(std::string("parametro ") + ParametroAttesa,
+             std::to_string(parametri.Connessione.AttesaSecondi) + ", il valore predefinito");
+    const TOrigine *codice = parametri.Origine(ParametroCodiceUtente);
+    Riga("codice utente", std::to_string(parametri.CodiceUtente) + (codice ? ", " + Da(*codice) : ""));
+    for (const std::string &avviso : parametri.Avvisi)
+        Riga("avviso", avviso);
 }
 
 int Controlla(const std::optional<std::string> &testo)
@@ -87,11 +129,10 @@ int Controlla(const std::optional<std::string> &testo)
         parametri = AnalizzaParametri(testo);
     } catch (const std::exception &errore) {
         Riga("parametri", errore.what());
-        Riga("--sync", std::string("fallirebbe: ") + errore.what());
+        Riga("--sync adesso", std::string("fallirebbe: ") + errore.what());
         return 1;
     }
-    for (const std::string &riga : RigheOrigini(parametri))
-        ScriviRisposta(riga + "\n");
+    RispondiOrigini(parametri);
 
     const int limite = parametri.Connessione.AttesaSecondi + MargineSecondi;
     const TSorvegliante sorvegliante(
@@ -116,7 +157,9 @@ int Controlla(const std::optional<std::string> &testo)
             corvida = HexToColor(testi[0]);
             assegnazione = testi[1] == "1";
             Riga("colore Corvida salvato",
-                 corvida ? ColorToHex(*corvida) : DescriviTesto(testi[0]) + ", non è un colore");
+                 corvida         ? ColorToHex(*corvida)
+                 : testi[0].empty() ? std::string("nessuno")
+                                    : DescriviTesto(testi[0]) + ", non è un colore");
             Riga("assegnazione automatica salvata",
                  DescriviTesto(testi[1]) + (assegnazione ? ", accesa" : ", spenta"));
         } catch (const std::exception &lettura) {
@@ -125,8 +168,12 @@ int Controlla(const std::optional<std::string> &testo)
         }
     } catch (const std::exception &apertura) {
         errore = apertura.what();
+        // The message names the database already.
+        std::string_view messaggio = apertura.what();
+        if (const std::string nome = database.Descrizione() + ": "; messaggio.starts_with(nome))
+            messaggio.remove_prefix(nome.size());
         Riga("connessione", dove + ": errore dopo " + Millisecondi(std::chrono::steady_clock::now() - inizio) + ": "
-                                + apertura.what());
+                                + std::string(messaggio));
     }
 
     const TDesktopSessione desktop = DescriviDesktopSessione();
@@ -143,10 +190,10 @@ int Controlla(const std::optional<std::string> &testo)
     if (database.Connesso())
         database.Chiudi();
     if (errore) {
-        Riga("--sync", "fallirebbe: " + *errore);
+        Riga("--sync adesso", "fallirebbe: " + *errore);
         return 1;
     }
-    Riga("--sync", Verdetto(corvida, assegnazione, mostrato, parametri.CodiceUtente, database.Descrizione()));
+    Riga("--sync adesso", Verdetto(corvida, assegnazione, mostrato, parametri.CodiceUtente, database.Descrizione()));
     return 0;
 }
 

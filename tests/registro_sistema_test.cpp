@@ -19,7 +19,7 @@
 
 // The system's log as a desk's syslog(3) reaches it: a datagram socket
 // bound at /dev/log. Run in a private mount namespace with a /dev of its own
-// (tests/dev_privato.sh), so that the socket is this test's alone.
+// (tests/spazio_privato.sh), so that the socket is this test's alone.
 namespace {
 
 const char *const PercorsoLog = "/dev/log";
@@ -123,7 +123,7 @@ class RegistroDiSistemaTest : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(log.Pronto) << "cannot bind " << PercorsoLog << ": run under tests/dev_privato.sh";
+        ASSERT_TRUE(log.Pronto) << "cannot bind " << PercorsoLog << ": run under tests/spazio_privato.sh";
         tabella.Svuota();
         ScriviKeyfile("#102030");
     }
