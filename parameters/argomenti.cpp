@@ -1,13 +1,53 @@
 #include "parameters/argomenti.h"
 
+#include "parameters/aiuto_piattaforma.h"
 #include "parameters/parametri.h"
 #include "parameters/rapporto_silenzioso.h"
+
+#include "common/testo.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
-TArgomenti LeggiArgomenti(int argc, char **argv)
+namespace {
+
+struct TOpzione {
+    std::string_view Nome;
+    bool TArgomenti::*Campo;
+};
+
+// The long options, each with the field it sets.
+constexpr TOpzione Opzioni[] = {
+    {"--help", &TArgomenti::Aiuto},
+    {"--version", &TArgomenti::Versione},
+    {"--sync", &TArgomenti::Silenzioso},
+    {"--check", &TArgomenti::Verifica},
+};
+
+// An argument that is an option rather than the parameter text.
+bool EOpzione(std::string_view argomento, TStileOpzioni stile)
+{
+    return argomento.starts_with('-') || (stile == TStileOpzioni::AncheBarre && argomento.starts_with('/'));
+}
+
+// The option an argument spells, in its "--" form: "/sync", "/SYNC" give
+// "--sync", "/?" and "-h" give "--help". An unknown one as it is.
+std::string FormaLunga(std::string_view argomento, TStileOpzioni stile)
+{
+    if (argomento == "-h")
+        return "--help";
+    if (stile == TStileOpzioni::AncheBarre && argomento.starts_with('/')) {
+        if (argomento == "/?")
+            return "--help";
+        return "--" + MinuscoloAscii(argomento.substr(1));
+    }
+    return std::string(argomento);
+}
+
+} // namespace
+
+TArgomenti LeggiArgomenti(int argc, char **argv, TStileOpzioni stile)
 {
     TArgomenti argomenti;
     if (argc > 0 && argv[0] != nullptr)
@@ -17,24 +57,23 @@ TArgomenti LeggiArgomenti(int argc, char **argv)
 
     const std::string_view primo(argv[1]);
     const auto opzione = [&](std::string_view argomento) {
-        if (argomento == "--help" || argomento == "-h")
-            argomenti.Aiuto = true;
-        else if (argomento == "--version")
-            argomenti.Versione = true;
-        else if (argomento == "--sync")
-            argomenti.Silenzioso = true;
-        else if (argomento == "--check")
-            argomenti.Verifica = true;
-        else if (!argomenti.OpzioneSconosciuta)
+        const std::string lunga = FormaLunga(argomento, stile);
+        for (const TOpzione &nota : Opzioni) {
+            if (lunga == nota.Nome) {
+                argomenti.*nota.Campo = true;
+                return;
+            }
+        }
+        if (!argomenti.OpzioneSconosciuta)
             argomenti.OpzioneSconosciuta = std::string(argomento);
     };
-    if (primo.starts_with('-'))
+    if (EOpzione(primo, stile))
         opzione(primo);
     else
         argomenti.Parametri = argv[1];
     // Further arguments are ignored, as they always were, but an option in
     // second place is read: a mistyped "--sync" must not open the window.
-    if (argc > 2 && argv[2] != nullptr && std::string_view(argv[2]).starts_with('-'))
+    if (argc > 2 && argv[2] != nullptr && EOpzione(argv[2], stile))
         opzione(argv[2]);
     return argomenti;
 }
@@ -61,54 +100,26 @@ std::string TestoVersione()
 std::string TestoAiuto()
 {
     const std::string &nome = NomeProgramma();
-    return "Utilizzo:\n"
-           "  " + nome + " \"Codice_utente <codice> DBServer <host> DBalias <alias> DBuser <utente> "
-           "DBpasswordfile <file>\" [--sync]\n"
-           "  " + nome + " [--sync]\n"
-           "  " + nome + " [\"...\"] --check\n"
-           "  " + nome + " --help | --version\n"
-           "\n"
-           "Allinea il colore dello sfondo del desktop al colore Corvida dell'utente,\n"
-           "letto dalla tabella TABX del database delle impostazioni, e apre la finestra\n"
-           "per cambiarlo.\n"
-           "\n"
-           "Parametri (nomi in maiuscolo o minuscolo, ciascuno seguito dal valore):\n"
-           "  Codice_utente   il codice dell'utente; se manca, quello del suo nome di\n"
-           "                  accesso nel file degli utenti\n"
-           "  DBServer        il server del database, host o host/porta\n"
-           "  DBalias         l'alias o il percorso del database sul server\n"
-           "  DBuser          l'utente del database (altrimenti ISC_USER)\n"
-           "  DBpasswordfile  un file leggibile solo dal proprietario con la password\n"
-           "                  nella prima riga (altrimenti ISC_PASSWORD)\n"
-           "  DBtimeout       i secondi di attesa della connessione, da 1 a 300\n"
-           "                  (10 se manca)\n"
-           "  DBpassword      la password; sulla riga di comando altri utenti possono\n"
-           "                  leggerla per un istante: meglio DBpasswordfile\n"
-           "\n"
-           "File:\n"
-           "  " VELATURO_FILE_PARAMETRI_SITO "\n"
-           "                  i parametri del sito, letti quando manca il testo dei\n"
-           "                  parametri; poi quelli dell'utente, ~/.config/velaturo/parametri\n"
-           "  " VELATURO_FILE_UTENTI "\n"
-           "                  righe \"nome_di_accesso codice\": il codice dell'utente che\n"
-           "                  avvia il programma, quando i parametri non lo danno\n"
-           "\n"
-           "Opzioni:\n"
-           "  --sync     sincronizza senza finestra: esce con 0 se riesce, con 1 e il\n"
-           "             motivo sullo standard error e nel registro di sistema\n"
-           "             (journalctl -t velaturo) se fallisce\n"
-           "  --check    dice che cosa farebbe --sync adesso, senza scrivere nulla: da\n"
-           "             dove viene ogni parametro, la connessione, il colore salvato,\n"
-           "             il desktop; esce con 0 se --sync riuscirebbe, altrimenti con 1\n"
-           "  -h, --help mostra questo aiuto\n"
-           "  --version  mostra la versione\n"
-           "\n"
-           "Esempio, la password in un file dell'utente:\n"
-           "  mkdir -p ~/.config/velaturo\n"
-           "  install -m 600 /dev/null ~/.config/velaturo/password\n"
-           "  printf '%s\\n' 'la password' > ~/.config/velaturo/password\n"
-           "  " + nome + " \"Codice_utente 7 DBServer dbhost DBalias impostazioni DBuser velaturo "
-           "DBpasswordfile ~/.config/velaturo/password\" --sync\n";
+    const TAiutoPiattaforma piattaforma = AiutoPiattaforma(nome);
+    return "Utilizzo:\n" + piattaforma.Utilizzo
+        + "\n"
+          "Allinea il colore dello sfondo del desktop al colore Corvida dell'utente,\n"
+          "letto dalla tabella TABX del database delle impostazioni, e apre la finestra\n"
+          "per cambiarlo.\n"
+          "\n"
+          "Parametri (nomi in maiuscolo o minuscolo, ciascuno seguito dal valore;\n"
+          "spazi e tabulazioni separano le parole, le virgolette raccolgono un valore):\n"
+          "  Codice_utente   il codice dell'utente; se manca, quello del suo nome di\n"
+          "                  accesso nel file degli utenti\n"
+          "  DBServer        il server del database, host o host/porta\n"
+          "  DBalias         l'alias o il percorso del database sul server\n"
+          "  DBuser          l'utente del database (altrimenti ISC_USER)\n"
+        + piattaforma.Password
+        + "  DBtimeout       i secondi di attesa della connessione, da 1 a 300\n"
+          "                  (10 se manca)\n"
+          "\n"
+          "File (testo UTF-8 o UTF-16; # inizia un commento fuori dalle virgolette):\n"
+        + piattaforma.File + "\nOpzioni:\n" + piattaforma.Opzioni + "\n" + piattaforma.Esempio;
 }
 
 void NascondiPassword(int argc, char **argv)

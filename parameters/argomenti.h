@@ -10,6 +10,10 @@
 // "--version" ask for those texts instead of a run ("-h" is "--help", and
 // both may also come second). Any other argument in first or second place
 // that starts with "-" is an option the program does not know.
+//
+// The options are the table in argomenti.cpp, a long option and the field
+// it sets: an option added there is read as "--name", and on Windows as
+// "/name" too.
 struct TArgomenti {
     std::optional<std::string> Parametri;
     bool Silenzioso = false;
@@ -19,8 +23,14 @@ struct TArgomenti {
     std::optional<std::string> OpzioneSconosciuta;
 };
 
+// How options are written: "--name" everywhere; on Windows also "/name" in
+// any case, and "/?" for help (an unknown "/x" is an unknown option). One
+// file per platform gives the system's style.
+enum class TStileOpzioni { Trattini, AncheBarre };
+TStileOpzioni StileOpzioniDelSistema();
+
 // Also records the program's name (argv[0]) for the usage text.
-TArgomenti LeggiArgomenti(int argc, char **argv);
+TArgomenti LeggiArgomenti(int argc, char **argv, TStileOpzioni stile = StileOpzioniDelSistema());
 
 // For --help and --version: writes the text to standard output and gives
 // the exit code; for an unknown option: reports it with the usage lines where
@@ -29,6 +39,8 @@ TArgomenti LeggiArgomenti(int argc, char **argv);
 std::optional<int> RispondiOpzioni(const TArgomenti &argomenti);
 inline constexpr int CodiceErroreUtilizzo = 2;
 
+// The help names the platform's files, option forms and the password
+// sources that work there.
 std::string TestoAiuto();
 std::string TestoVersione();
 

@@ -231,6 +231,64 @@ TEST(ArgomentiTest, AnyOtherOptionInFirstOrSecondPlaceIsUnknown)
 
 namespace {
 
+struct CasoBarra {
+    std::string argomento;
+    std::string esito; // the fields set, "?ARG" for an unknown option, or "text"
+};
+
+void PrintTo(const CasoBarra &caso, std::ostream *os)
+{
+    *os << caso.argomento;
+}
+
+class OpzioniConBarraTest : public testing::TestWithParam<CasoBarra> {};
+
+std::string Esito(const TArgomenti &argomenti)
+{
+    if (argomenti.OpzioneSconosciuta)
+        return "?" + *argomenti.OpzioneSconosciuta;
+    if (argomenti.Parametri)
+        return "text";
+    return std::string(argomenti.Aiuto ? "help" : "") + (argomenti.Versione ? "version" : "")
+        + (argomenti.Silenzioso ? "sync" : "");
+}
+
+} // namespace
+
+// How Windows administrators type options: "/name" in any case stands for
+// "--name", "/?" for help; an unknown "/x" is an unknown option, not a
+// parameter text that would open the window.
+TEST_P(OpzioniConBarraTest, MeanWhatTheirDashFormsMeanOnWindows)
+{
+    std::string programma = "velaturo.exe";
+    std::string argomento = GetParam().argomento;
+    char *argv[] = {programma.data(), argomento.data(), nullptr};
+    EXPECT_EQ(Esito(LeggiArgomenti(2, argv, TStileOpzioni::AncheBarre)), GetParam().esito);
+
+    // In second place, after a parameter text, too.
+    std::string testo = Completo;
+    char *dopoIlTesto[] = {programma.data(), testo.data(), argomento.data(), nullptr};
+    TArgomenti secondo = LeggiArgomenti(3, dopoIlTesto, TStileOpzioni::AncheBarre);
+    EXPECT_EQ(secondo.Parametri, testo);
+    secondo.Parametri.reset();
+    EXPECT_EQ(Esito(secondo), GetParam().esito);
+
+    // Elsewhere a "/" starts no option: a first argument "/x" is a text.
+    if (argomento.starts_with('/')) {
+        EXPECT_EQ(Esito(LeggiArgomenti(2, argv, TStileOpzioni::Trattini)), "text");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpzioniConBarraTest,
+    testing::Values(CasoBarra{"/?", "help"}, CasoBarra{"/help", "help"}, CasoBarra{"/HELP", "help"},
+                    CasoBarra{"/sync", "sync"}, CasoBarra{"/Sync", "sync"}, CasoBarra{"/SYNC", "sync"},
+                    CasoBarra{"/version", "version"}, CasoBarra{"/VERSION", "version"},
+                    CasoBarra{"--sync", "sync"}, CasoBarra{"-h", "help"}, CasoBarra{"/x", "?/x"},
+                    CasoBarra{"/synk", "?/synk"}, CasoBarra{"/", "?/"}, CasoBarra{"/--sync", "?/--sync"}));
+
+namespace {
+
 struct CasoMaschera {
     std::string testo;
     std::string mascherato;
