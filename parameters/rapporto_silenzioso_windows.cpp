@@ -47,8 +47,22 @@ void Scrivi(HANDLE handle, const std::string &testo)
     }
 }
 
+// The console of whoever started the program, if it has one: attached at
+// the first write and kept until the process ends, so that the lines of a
+// long answer (--check) all reach it. Refused also when the process has a
+// console already: then that one.
+HANDLE ConsoleDiChiHaAvviato()
+{
+    static const THandle console = [] {
+        if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED)
+            return THandle();
+        return ApriFile(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+    }();
+    return console.get();
+}
+
 // To the redirected standard handle (STD_ERROR_HANDLE, STD_OUTPUT_HANDLE), or
-// else to the console of whoever started the program, if it has one.
+// else to the console of whoever started the program.
 void ScriviAChiHaAvviato(const std::string &riga, DWORD gestoreStandard = STD_ERROR_HANDLE)
 {
     const HANDLE standard = GetStdHandle(gestoreStandard);
@@ -56,14 +70,8 @@ void ScriviAChiHaAvviato(const std::string &riga, DWORD gestoreStandard = STD_ER
         Scrivi(standard, riga);
         return;
     }
-    // Refused also when the process has a console already: then that one.
-    const bool collegata = AttachConsole(ATTACH_PARENT_PROCESS);
-    if (!collegata && GetLastError() != ERROR_ACCESS_DENIED)
-        return;
-    if (const THandle console = ApriFile(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING))
-        Scrivi(console.get(), riga);
-    if (collegata)
-        FreeConsole();
+    if (const HANDLE console = ConsoleDiChiHaAvviato())
+        Scrivi(console, riga);
 }
 
 std::wstring CartellaRegistro()
