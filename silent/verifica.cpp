@@ -1,18 +1,20 @@
 #include "silent/verifica.h"
 
+#include "app/stato_main.h"
+#include "app/testo_avvio.h"
 #include "colours/colore_hex.h"
-#include "colours/testo_colore.h"
 #include "colours/sfondo_desktop.h"
+#include "colours/testo_colore.h"
 #include "common/testo.h"
 #include "parameters/parametri.h"
 #include "parameters/rapporto_silenzioso.h"
 #include "settings/database.h"
 #include "settings/fine_processo.h"
 #include "settings/impostazioni.h"
-#include "app/stato_main.h"
 #include "silent/limiti_silenziosi.h"
 #include "silent/sorvegliante.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <optional>
@@ -42,6 +44,8 @@ void Riga(const std::string &etichetta, std::string_view testo)
 // to the system's log.
 void RispondiTempoScaduto(std::string_view messaggio)
 {
+    if (messaggio.starts_with(TestoAvvioFallito))
+        messaggio.remove_prefix(TestoAvvioFallito.size());
     Riga("--sync adesso", "fallirebbe: " + std::string(messaggio));
 }
 
@@ -156,10 +160,11 @@ int Controlla(const std::optional<std::string> &testo)
                 database, {ImpostazioneColoreCorvida, ImpostazioneAssegnazioneAutomatica}, parametri.CodiceUtente);
             corvida = HexToColor(testi[0]);
             assegnazione = testi[1] == "1";
-            Riga("colore Corvida salvato",
-                 corvida         ? ColorToHex(*corvida)
-                 : testi[0].empty() ? std::string("nessuno")
-                                    : DescriviTesto(testi[0]) + ", non è un colore");
+            if (corvida)
+                Riga("colore Corvida salvato", ColorToHex(*corvida));
+            else
+                Riga("colore Corvida salvato",
+                     DescriviTesto(testi[0]) + (testi[0].empty() ? "" : ", non è un colore"));
             Riga("assegnazione automatica salvata",
                  DescriviTesto(testi[1]) + (assegnazione ? ", accesa" : ", spenta"));
         } catch (const std::exception &lettura) {
