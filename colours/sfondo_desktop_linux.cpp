@@ -35,11 +35,11 @@ constexpr std::array<TNomeDesktop, 6> NomiDesktop = {{
     {"XFCE", LeggiColoreXfce},
 }};
 
-// The desktop the session runs: the first name in XDG_CURRENT_DESKTOP (a
-// colon-separated list) that is known. Nothing in a session with no desktop
-// this program knows: a bare window manager, whose background is the X root
-// window's.
-const TNomeDesktop *DesktopNoto()
+// How to read the colour of the desktop the session runs: the first name in
+// XDG_CURRENT_DESKTOP (a colon-separated list) that is known. Nothing in a
+// session with no desktop this program knows: a bare window manager, whose
+// background is the X root window's.
+TLeggiColore DesktopDellaSessione()
 {
     const char *variabile = std::getenv("XDG_CURRENT_DESKTOP");
     std::string_view nomi = variabile != nullptr ? variabile : "";
@@ -48,18 +48,11 @@ const TNomeDesktop *DesktopNoto()
         const std::string_view nome = nomi.substr(0, fine);
         for (const TNomeDesktop &noto : NomiDesktop) {
             if (MinuscoloAscii(nome) == MinuscoloAscii(noto.nome))
-                return &noto;
+                return noto.colore;
         }
         nomi = fine == std::string_view::npos ? std::string_view() : nomi.substr(fine + 1);
     }
     return nullptr;
-}
-
-// How to read the colour of the desktop the session runs.
-TLeggiColore DesktopDellaSessione()
-{
-    const TNomeDesktop *desktop = DesktopNoto();
-    return desktop != nullptr ? desktop->colore : nullptr;
 }
 
 // The usual system colour scheme, RRGGBB, by system colour index. Index 1,
@@ -88,40 +81,6 @@ std::optional<TColor> LeggiColoreFondoSessione()
     return desktop != nullptr ? desktop() : LeggiColoreSessioneX11();
 }
 
-TDesktopSessione DescriviDesktopSessione()
-{
-    const TNomeDesktop *desktop = DesktopNoto();
-    if (desktop == nullptr) {
-        const char *variabile = std::getenv("XDG_CURRENT_DESKTOP");
-        const std::string nomi = variabile != nullptr ? variabile : "";
-        const char *display = std::getenv("DISPLAY");
-        const std::string schermo = display != nullptr ? display : "";
-        return {"X11, la finestra radice (" + (nomi.empty() ? std::string("XDG_CURRENT_DESKTOP non è impostata")
-                                                            : "nessun desktop noto in XDG_CURRENT_DESKTOP \"" + nomi + "\"")
-                    + ")",
-                schermo.empty() ? "nessuno schermo (DISPLAY non è impostata)"
-                                : "la finestra radice dello schermo " + schermo
-                        + " non mostra un colore impostato (un'immagine, lo sfondo del server X, o lo schermo non è "
-                          "raggiungibile)"};
-    }
-    const std::string nome(desktop->nome);
-    const auto gsettings = [&](const char *schema) -> TDesktopSessione {
-        return {nome + ", GSettings " + schema,
-                std::string("lo schema ") + schema
-                    + " non è installato, il colore non è mai stato impostato o lo sfondo non è a tinta unita"};
-    };
-    if (desktop->colore == ColoreGnome)
-        return gsettings(SchemaSfondoGnome);
-    if (desktop->colore == ColoreCinnamon)
-        return gsettings(SchemaSfondoCinnamon);
-    if (desktop->colore == ColoreMate)
-        return gsettings(SchemaSfondoMate);
-    if (desktop->colore == LeggiColoreXfce)
-        return {nome + ", xfconf (canale xfce4-desktop)",
-                "xfconfd non è in esecuzione sul bus della sessione, o lo sfondo non è un solo colore a tinta unita"};
-    return {nome, "il desktop non dà un colore a tinta unita"};
-}
-
 TColor LeggiColoreFondoWindows()
 {
     return LeggiColoreFondoSessione().value_or(0);
@@ -148,4 +107,37 @@ TColor ColorToRGB(TColor colore)
     if (indice >= ColoriDiSistema.size())
         return 0;
     return HexToColor(ColoriDiSistema[indice]).value_or(0);
+}
+
+TDesktopSessione DescriviDesktopSessione()
+{
+    const char *variabile = std::getenv("XDG_CURRENT_DESKTOP");
+    const std::string nomi = variabile != nullptr && *variabile != '\0'
+        ? std::string("XDG_CURRENT_DESKTOP=") + variabile
+        : std::string("XDG_CURRENT_DESKTOP non impostata");
+    const TLeggiColore desktop = DesktopDellaSessione();
+    if (desktop == nullptr) {
+        const char *display = std::getenv("DISPLAY");
+        const std::string schermo = display != nullptr ? display : "";
+        return {"X11, la finestra radice (nessun desktop noto: " + nomi + ")",
+                schermo.empty() ? "nessuno schermo (DISPLAY non è impostata)"
+                                : "la finestra radice dello schermo " + schermo
+                        + " non mostra un colore impostato (un'immagine, lo sfondo del server X, o lo schermo non è "
+                          "raggiungibile)"};
+    }
+    const auto gsettings = [&](const char *schema) -> TDesktopSessione {
+        return {std::string("GSettings ") + schema + " (" + nomi + ")",
+                std::string("lo schema ") + schema
+                    + " non è installato, il colore non è mai stato impostato o lo sfondo non è a tinta unita"};
+    };
+    if (desktop == ColoreGnome)
+        return gsettings(SchemaSfondoGnome);
+    if (desktop == ColoreCinnamon)
+        return gsettings(SchemaSfondoCinnamon);
+    if (desktop == ColoreMate)
+        return gsettings(SchemaSfondoMate);
+    if (desktop == LeggiColoreXfce)
+        return {"xfconf, canale xfce4-desktop (" + nomi + ")",
+                "xfconfd non è in esecuzione sul bus della sessione, o lo sfondo non è un solo colore a tinta unita"};
+    return {"il desktop di " + nomi, "il desktop non dà un colore a tinta unita"};
 }

@@ -75,6 +75,8 @@ velaturo_service_tests(settings_tests impostazioni_test.cpp)
 velaturo_service_tests(desktop_tests sfondo_linux_test.cpp sfondo_desktop_test.cpp)
 add_dependencies(desktop_tests sonda_desktop)
 velaturo_service_tests(startup_tests avvio_test.cpp sincronizza_test.cpp caricamento_test.cpp)
+include(${CMAKE_CURRENT_SOURCE_DIR}/finestra.cmake OPTIONAL)
+target_compile_definitions(startup_tests PRIVATE VELATURO_VERSIONE="${PROJECT_VERSION}")
 
 # Tests in a private mount namespace with a /dev and an /etc of their own
 # (unshare, tests/spazio_privato.sh): the system's log, syslog's datagrams
@@ -93,5 +95,3 @@ function(velaturo_private_tests target)
 endfunction()
 velaturo_private_tests(system_log_tests registro_sistema_test.cpp)
 velaturo_private_tests(check_tests verifica_test.cpp)
-include(${CMAKE_CURRENT_SOURCE_DIR}/finestra.cmake OPTIONAL)
-target_compile_definitions(startup_tests PRIVATE VELATURO_VERSIONE="${PROJECT_VERSION}")

@@ -222,7 +222,7 @@ TEST_P(VerdettoTest, TellsWhatASyncWouldDoAndExitsZero)
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     if (GetParam().desktop) {
         ambiente.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QString::fromStdString(*GetParam().desktop));
-        ambiente.remove(QStringLiteral("DISPLAY"));
+        ambiente.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
     }
     const TEsito esito = ControllaSenzaModifiche(Argomenti(ServerFirebird().Parametri("12")), ambiente);
     EXPECT_EQ(esito.codice, 0) << esito.uscita;
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{1, Colore, "#00a0ff", 12}, {2, Switch, "1", 12}},
                      std::nullopt,
                      [] { return std::vector<std::string>{"colore Corvida salvato: 00A0FF", "assegnazione automatica salvata: \"1\", accesa",
-                      "desktop: GNOME, GSettings org.gnome.desktop.background", "colore del desktop: 102030",
+                      "desktop: GSettings org.gnome.desktop.background (XDG_CURRENT_DESKTOP=GNOME)", "colore del desktop: 102030",
                       "--sync adesso: assegnerebbe 00A0FF"}; }},
         CasoVerdetto{"AlreadyShown",
                      {{1, Colore, "102030", 12}, {2, Switch, "1", 12}},
@@ -265,13 +265,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "--sync adesso: niente da fare: nessun colore Corvida valido per il codice utente 12 (Database "
                           + ServerFirebird().server + ":" + ServerFirebird().alias + ", utente "
                           + ServerFirebird().utente + ")"}; }},
-        // A desktop this program does not know: the X root window, here
-        // with no display.
+        // A desktop this program does not know: the X root window, here of
+        // a display that is not there.
         CasoVerdetto{"UnknownDesktop",
                      {{1, Colore, "00A0FF", 12}, {2, Switch, "1", 12}},
                      "Sconosciuto",
-                     [] { return std::vector<std::string>{"desktop: X11, la finestra radice (nessun desktop noto in XDG_CURRENT_DESKTOP \"Sconosciuto\")",
-                      "colore del desktop: sconosciuto: nessuno schermo (DISPLAY non è impostata)",
+                     [] { return std::vector<std::string>{"desktop: X11, la finestra radice (nessun desktop noto: XDG_CURRENT_DESKTOP=Sconosciuto)",
+                      "colore del desktop: sconosciuto: la finestra radice dello schermo :97 non mostra un colore impostato "
+                      "(un'immagine, lo sfondo del server X, o lo schermo non è raggiungibile)",
                       "--sync adesso: assegnerebbe 00A0FF"}; }}),
     [](const testing::TestParamInfo<CasoVerdetto> &caso) { return std::string(caso.param.nome); });
 
