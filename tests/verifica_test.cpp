@@ -1,4 +1,5 @@
 #include "tests/support/ambiente.h"
+#include "tests/support/guasti.h"
 #include "tests/support/tabella.h"
 
 #include "parameters/processo.h"
@@ -329,3 +330,25 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        "parametri", [] { return std::string("parametri: Parametri mancanti: dbalias, dbuser"); }}),
     [](const testing::TestParamInfo<CasoFallimento> &caso) { return std::string(caso.param.nome); });
+
+// A server that does not answer is given up after the connection's wait,
+// and the line says how long the check waited.
+TEST_F(VerificaTest, AFrozenServerIsGivenUpAfterTheConnectionWait)
+{
+    const TServerFirebird &server = ServerFirebird();
+    const std::vector<TRiga> prima = tabella.Righe();
+    TEsito esito;
+    {
+        const TProcessoFermo fermo(PidServerFirebird());
+        esito = Controlla(Argomenti(server.Parametri("12") + " dbtimeout 1"), QProcessEnvironment::systemEnvironment());
+    }
+    EXPECT_EQ(esito.codice, 1) << esito.uscita;
+    const std::string connessione = Riga(esito, "connessione");
+    const std::string inizio = "connessione: server " + server.server + ", alias " + server.alias + ", utente "
+        + server.utente + ": errore dopo ";
+    ASSERT_EQ(connessione.rfind(inizio, 0), 0u) << esito.uscita;
+    EXPECT_GE(std::stoi(connessione.substr(inizio.size())), 900) << connessione;
+    EXPECT_NE(connessione.find("nessuna risposta dal server entro 1 secondo"), std::string::npos) << connessione;
+    EXPECT_EQ(Riga(esito, "--sync adesso").rfind("--sync adesso: fallirebbe: Database ", 0), 0u) << esito.uscita;
+    EXPECT_EQ(tabella.Righe(), prima);
+}
