@@ -3,6 +3,7 @@
 #include "colours/colore_hex.h"
 #include "colours/sfondo_desktop.h"
 #include "colours/testo_colore.h"
+#include "common/testo.h"
 #include "settings/database.h"
 #include "settings/impostazioni.h"
 
@@ -63,13 +64,13 @@ void TStatoMain::Avvia()
 }
 
 // A stored colour that is not a colour, or none, is the desktop colour; only
-// exactly "1" turns the switch on.
+// "1" (blanks around it apart) turns the switch on.
 TStatoMain::TImpostazioniSalvate TStatoMain::LeggiImpostazioniSalvate()
 {
     const std::vector<std::string> testi = LeggiImpostazioni(
         *FDatabase, {ImpostazioneColoreCorvida, ImpostazioneAssegnazioneAutomatica}, FUtente);
     const auto corvida = HexToColor(testi[0]);
-    return {corvida.value_or(FColoreWindows), corvida.has_value(), testi[1] == "1"};
+    return {corvida.value_or(FColoreWindows), corvida.has_value(), InterruttoreAcceso(testi[1])};
 }
 
 void TStatoMain::RileggiImpostazioni()

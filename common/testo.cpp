@@ -139,3 +139,8 @@ std::string MinuscoloAscii(std::string_view testo)
     }
     return risultato;
 }
+
+bool InterruttoreAcceso(std::string_view testo)
+{
+    return TogliSpazi(testo) == "1";
+}

@@ -36,5 +36,9 @@ std::int32_t LeggiIntero(std::string_view testo);
 // The value of a hex digit (0-9, A-F, a-f), or -1 for any other character.
 int ValoreCifraEsadecimale(char c);
 
+// Whether a stored switch is on: "1", with or without blanks around it (a
+// CHAR column pads it, some tools add them), as the colour is trimmed.
+bool InterruttoreAcceso(std::string_view testo);
+
 // Lower-cases the ASCII letters A to Z only.
 std::string MinuscoloAscii(std::string_view testo);

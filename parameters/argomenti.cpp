@@ -2,6 +2,7 @@
 
 #include "parameters/aiuto_piattaforma.h"
 #include "parameters/parametri.h"
+#include "parameters/processo.h"
 #include "parameters/rapporto_silenzioso.h"
 
 #include "common/testo.h"
@@ -138,6 +139,7 @@ void ProteggiArgomenti(int argc, char **argv)
     protetti = true;
     if (argc < 2 || argv[1] == nullptr || PosizioniPassword(argv[1]).empty())
         return;
+    ProteggiProcessoConPassword();
     // The copy lives for the whole process, as argv does.
     char *copia = ::strdup(argv[1]);
     if (copia == nullptr)

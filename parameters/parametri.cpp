@@ -67,7 +67,9 @@ std::vector<TOccorrenza> Occorrenze(std::string_view testo)
         if (!corrente.Valore.empty())
             corrente.Valore += ' ';
         corrente.Valore += voce.Testo;
-        if (voce.Fine > voce.Inizio) {
+        // Only words that stay in the value once trimmed: masking a word
+        // that is blank or control characters would make a password of it.
+        if (!TogliSpazi(voce.Testo).empty()) {
             if (!corrente.Posizione)
                 corrente.Posizione.emplace(voce.Inizio, voce.Fine);
             corrente.Posizione->second = voce.Fine;

@@ -56,7 +56,9 @@ std::optional<std::string> CasaDelProcesso();
 // not UTF-8 (Windows); nothing on Linux, where text files are UTF-8.
 std::optional<std::string> TestoDaCodificaLocale(std::string_view testo);
 
-// Called once the process holds the database password: on Linux the
-// process becomes non-dumpable (no core file, no ptrace or /proc/PID/mem by
-// other processes of the same user); nothing elsewhere.
+// Called as soon as the process holds the database password (from the
+// command line, ISC_PASSWORD, or a file): on Linux the process becomes
+// non-dumpable (no core file; no ptrace, /proc/PID/mem or environ for other
+// processes of the same user); nothing elsewhere. Only the C library: it may
+// run in the pre-initialisers.
 void ProteggiProcessoConPassword();

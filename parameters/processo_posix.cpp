@@ -48,8 +48,10 @@ const char *PrendiPassword(char **ambiente)
             *scrivi++ = voce;
             continue;
         }
-        if (password == nullptr && voce[LunghezzaNome] != '\0')
+        if (password == nullptr && voce[LunghezzaNome] != '\0') {
             password = ::strdup(voce + LunghezzaNome);
+            ProteggiProcessoConPassword();
+        }
         std::memset(voce, 0, std::strlen(voce));
     }
     *scrivi = nullptr;

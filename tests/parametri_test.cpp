@@ -1,5 +1,6 @@
 #include "parameters/argomenti.h"
 #include "parameters/parametri.h"
+#include "parameters/processo.h"
 
 #include <gtest/gtest.h>
 
@@ -322,7 +323,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMaschera{"DBpassword \"open end", "DBpassword xxxxxxxxx"},
         CasoMaschera{"\"DBpassword\" s dbPASSWORD  due  parole ", "\"DBpassword\" x dbPASSWORD  xxxxxxxxxxx "},
         CasoMaschera{"dbpassword a DBalias a dbpassword", "dbpassword x DBalias a dbpassword"},
-        CasoMaschera{"DBalias segreta DBpasswordfile segreta", "DBalias segreta DBpasswordfile segreta"}));
+        CasoMaschera{"DBalias segreta DBpasswordfile segreta", "DBalias segreta DBpasswordfile segreta"},
+        CasoMaschera{"DBuser u\tDBpassword\tsegreta", "DBuser u\tDBpassword\txxxxxxx"},
+        // No password there: nothing that would read as one once masked.
+        CasoMaschera{"DBpassword \"\" DBuser u", "DBpassword \"\" DBuser u"},
+        CasoMaschera{"DBpassword\t\"a\tb\"\tDBuser u", "DBpassword\txxxxx\tDBuser u"}));
 
 namespace {
 
@@ -577,3 +582,185 @@ TEST(FileUtentiTest, ServesOnlyATextWithoutUserCode)
     fonti.FileUtenti = cartella.Percorso() / "manca";
     EXPECT_EQ(Fallimento([&] { AnalizzaParametri(connessione, fonti); }), "Parametri mancanti: codice_utente");
 }
+
+using namespace std::string_literals;
+
+namespace {
+
+// Text as UTF-16 with its byte-order mark, the way Notepad's "Unicode" and
+// PowerShell 5's ">" write it; the text given is UTF-8 with code points
+// below U+0800.
+std::string Utf16(std::string_view testo, bool bigEndian)
+{
+    std::string byte = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        unsigned codice = static_cast<unsigned char>(testo[i]);
+        if (codice >= 0xC0) {
+            codice = ((codice & 0x1F) << 6) | (static_cast<unsigned char>(testo[i + 1]) & 0x3F);
+            ++i;
+        }
+        const char alto = static_cast<char>(codice >> 8);
+        const char basso = static_cast<char>(codice & 0xFF);
+        byte += bigEndian ? std::string{alto, basso} : std::string{basso, alto};
+    }
+    return byte;
+}
+
+// The ANSI code page's fallback where the system has one (Windows).
+bool ConCodificaLocale()
+{
+    return TestoDaCodificaLocale("P\xE9rez").has_value();
+}
+
+struct CasoFile {
+    std::string descrizione;
+    std::string contenuto;
+    std::string esito; // "name=value@line ..." or the failure after "FILE: "
+};
+
+void PrintTo(const CasoFile &caso, std::ostream *os)
+{
+    *os << caso.descrizione;
+}
+
+class FileComeLiScrivonoGliEditorTest : public testing::TestWithParam<CasoFile>
+{
+protected:
+    CartellaTemporanea cartella;
+};
+
+std::string Voci(const std::vector<TVoceParametro> &voci)
+{
+    std::string testo;
+    for (const TVoceParametro &voce : voci)
+        testo += (testo.empty() ? "" : " ") + voce.Nome + "=" + voce.Valore + "@" + std::to_string(voce.Origine.Riga);
+    return testo;
+}
+
+} // namespace
+
+TEST_P(FileComeLiScrivonoGliEditorTest, GiveTheParametersOrSayWhichLineIsWrong)
+{
+    const auto file = cartella.Scrivi("parametri", GetParam().contenuto);
+    std::string esito;
+    try {
+        const auto voci = LeggiFileParametri({file});
+        esito = voci ? Voci(*voci) : "(no text)";
+    } catch (const std::runtime_error &errore) {
+        esito = Sostituisci(errore.what(), file.string(), "FILE");
+    }
+    EXPECT_EQ(esito, GetParam().esito);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editors, FileComeLiScrivonoGliEditorTest,
+    testing::Values(
+        CasoFile{"utf8", "DBServer s\nDBuser P\xC3\xA9rez\n", "dbserver=s@1 dbuser=P\xC3\xA9rez@2"},
+        CasoFile{"utf8_bom", "\xEF\xBB\xBF" "Codice_utente 7\nDBalias a\n", "codice_utente=7@1 dbalias=a@2"},
+        CasoFile{"utf16le_bom", Utf16("Codice_utente 7\r\nDBuser P\xC3\xA9rez\r\n", false),
+                 "codice_utente=7@1 dbuser=P\xC3\xA9rez@2"},
+        CasoFile{"utf16be_bom", Utf16("Codice_utente 7\nDBalias a\n", true), "codice_utente=7@1 dbalias=a@2"},
+        CasoFile{"crlf", "# sito\r\nDBServer s\r\n\r\nDBalias a\r\n", "dbserver=s@2 dbalias=a@4"},
+        CasoFile{"no_line_end", "DBServer s", "dbserver=s@1"},
+        CasoFile{"tabs", "DBServer\ts\n\tDBpassword\tsegreta\t# commento\n",
+                 "dbserver=s@1 dbpassword=segreta@2"},
+        CasoFile{"hash_in_quotes", "DBpassword \"ab #cd\" # commento\nDBalias \"/dati/a #b.fdb\"\nDBuser u#1\n",
+                 "dbpassword=ab #cd@1 dbalias=/dati/a #b.fdb@2 dbuser=u#1@3"},
+        CasoFile{"value_on_next_line", "DBalias\n  impostazioni\nDBuser u\n", "dbalias=impostazioni@1 dbuser=u@3"},
+        CasoFile{"comments_only", "\xEF\xBB\xBF# nulla\r\n\r\n", "(no text)"},
+        CasoFile{"utf16_empty", Utf16("", false), "(no text)"},
+        CasoFile{"ansi", "DBServer s\nDBuser P\xE9rez\n",
+                 ConCodificaLocale() ? "dbserver=s@1 dbuser=P\xC3\xA9rez@2"
+                                     : "Riga 2 del file dei parametri FILE non valida: non è testo UTF-8 "
+                                       "(salvare il file in UTF-8)"},
+        CasoFile{"nul", "DBServer s\nDBalias a\0b\n"s,
+                 "Riga 2 del file dei parametri FILE non valida: contiene un carattere di controllo (0x00)"},
+        CasoFile{"nul_in_utf16", Utf16("DBServer s\n\0"s, false),
+                 "Riga 2 del file dei parametri FILE non valida: contiene un carattere di controllo (0x00)"},
+        CasoFile{"escape", "DBServer s\x1b[0m\n",
+                 "Riga 1 del file dei parametri FILE non valida: contiene un carattere di controllo (0x1B)"},
+        CasoFile{"old_mac_line_ends", "DBServer s\rDBalias a\r",
+                 "Riga 1 del file dei parametri FILE non valida: contiene un carattere di controllo (0x0D)"},
+        CasoFile{"too_big", "DBServer s\n" + std::string(DimensioneMassimaFileParametri, '#'),
+                 "Il file dei parametri FILE è troppo grande: più di 64 KiB"}));
+
+// Each file is read on its own: a mark at the start of the user's file, or
+// words before its first name, never continue the site's last value.
+TEST(FileParametriTest, NothingOfAFileContinuesTheValueOfAnother)
+{
+    const CartellaTemporanea cartella;
+    const auto sito = cartella.Scrivi("sito", "DBServer s\nDBalias impostazioni");
+    const auto conBom = cartella.Scrivi("bom", "\xEF\xBB\xBF" "Codice_utente 7\n");
+    const auto parole = cartella.Scrivi("parole", "mie parole DBuser u\n");
+    const auto utf16 = cartella.Scrivi("utf16", Utf16("DBuser u\n", false));
+    EXPECT_EQ(Voci(LeggiFileParametri({sito, conBom}).value()),
+              "dbserver=s@1 dbalias=impostazioni@2 codice_utente=7@1");
+    EXPECT_EQ(Voci(LeggiFileParametri({sito, parole}).value()), "dbserver=s@1 dbalias=impostazioni@2 dbuser=u@1");
+    EXPECT_EQ(Voci(LeggiFileParametri({sito, utf16}).value()), "dbserver=s@1 dbalias=impostazioni@2 dbuser=u@1");
+}
+
+namespace {
+
+struct CasoMappa {
+    std::string descrizione;
+    std::string contenuto;
+    std::string login;
+    std::string esito; // "code@line", with " | " and each notice; or the failure after "FILE: "
+};
+
+void PrintTo(const CasoMappa &caso, std::ostream *os)
+{
+    *os << caso.descrizione;
+}
+
+class MappaComeLaScrivonoGliEditorTest : public testing::TestWithParam<CasoMappa>
+{
+protected:
+    CartellaTemporanea cartella;
+};
+
+} // namespace
+
+TEST_P(MappaComeLaScrivonoGliEditorTest, GivesTheUsersCodeOrSaysWhy)
+{
+    const auto file = cartella.Scrivi("utenti", GetParam().contenuto);
+    std::string esito;
+    try {
+        const TCodiceDalFile trovato = CodiceDalFileUtenti(file, [&] { return GetParam().login; }).value();
+        esito = std::to_string(trovato.Codice) + "@" + std::to_string(trovato.Riga);
+        for (const std::string &avviso : trovato.Avvisi)
+            esito += " | " + avviso;
+    } catch (const std::runtime_error &errore) {
+        esito = errore.what();
+    }
+    EXPECT_EQ(Sostituisci(esito, file.string(), "FILE"), GetParam().esito);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editors, MappaComeLaScrivonoGliEditorTest,
+    testing::Values(
+        CasoMappa{"utf8_bom", "\xEF\xBB\xBFmrossi 7\r\nlbianchi 12\r\n", "mrossi", "7@1"},
+        CasoMappa{"utf16le_bom", Utf16("# codici\r\nmrossi 7\r\nP\xC3\xA9rez 9\r\n", false), "P\xC3\xA9rez", "9@3"},
+        CasoMappa{"utf16be_bom", Utf16("mrossi 7\nlbianchi 12\n", true), "lbianchi", "12@2"},
+        CasoMappa{"tabs", "mrossi\t7\t# Mario\n", "mrossi", "7@1"},
+        CasoMappa{"twice", "mrossi 7\nlbianchi 12\nmrossi 8\n", "mrossi",
+                  "Il login mrossi è su più righe del file dei codici utente FILE (righe 1 e 3): lasciarne una sola"},
+        CasoMappa{"twice_another_login", "mrossi 7\nlbianchi 12\nmrossi 8\n", "lbianchi", "12@2"},
+        CasoMappa{"twice_but_for_case", "root 8\nROOT 9\n", "root",
+                  StessoLogin("root", "ROOT")
+                      ? "Il login root è su più righe del file dei codici utente FILE (righe 1 e 2): lasciarne una sola"
+                      : "8@1"},
+        CasoMappa{"nul_on_another_line", "mrossi 7\nlb\0anchi 12\n"s, "mrossi",
+                  "7@1 | Riga 2 del file dei codici utente FILE non valida: contiene un carattere di controllo (0x00)"},
+        CasoMappa{"bad_lines_and_no_login", "mrossi\nlb\0anchi 12\nanna 7O\n"s, "giulia",
+                  "Il login giulia non è nel file dei codici utente FILE: aggiungere una riga \"giulia CODICE\"\n"
+                  "Riga 1 del file dei codici utente FILE non valida: \"mrossi\" (attesi il login e il codice)\n"
+                  "Riga 2 del file dei codici utente FILE non valida: contiene un carattere di controllo (0x00)\n"
+                  "Riga 3 del file dei codici utente FILE non valida: \"anna 7O\" (il codice non è un numero "
+                  "intero)"},
+        CasoMappa{"ansi_on_another_line", "mrossi 7\nP\xE9rez 9\n", "mrossi",
+                  ConCodificaLocale() ? "7@1"
+                                      : "7@1 | Riga 2 del file dei codici utente FILE non valida: non è testo "
+                                        "UTF-8 (salvare il file in UTF-8)"},
+        CasoMappa{"too_big", std::string(DimensioneMassimaFileUtenti + 1, '\0'), "mrossi",
+                  "Il file dei codici utente FILE è troppo grande: più di 8192 KiB"}));

@@ -492,6 +492,7 @@ TEST(SincronizzaPasswordTest, PasswordIsHiddenFromTheProcessList)
         {"Segreto99", "xxxxxxxxx"},
         {"\"S3\"\"cret\" DBalias b", "xxxxxxxxxx DBalias b"},
         {"due parole", "xxxxxxxxxx"},
+        {"\tS3cret\tDBalias b", "\txxxxxx\tDBalias b"},
     };
     for (const auto &[password, mascherata] : casi) {
         QProcess processo;
