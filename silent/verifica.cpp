@@ -159,7 +159,7 @@ int Controlla(const std::optional<std::string> &testo)
             const std::vector<std::string> testi = LeggiImpostazioni(
                 database, {ImpostazioneColoreCorvida, ImpostazioneAssegnazioneAutomatica}, parametri.CodiceUtente);
             corvida = HexToColor(testi[0]);
-            assegnazione = testi[1] == "1";
+            assegnazione = InterruttoreAcceso(testi[1]);
             if (corvida)
                 Riga("colore Corvida salvato", ColorToHex(*corvida));
             else
