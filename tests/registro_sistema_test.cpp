@@ -121,6 +121,21 @@ std::string SenzaUltimoACapo(std::string testo)
 class RegistroDiSistemaTest : public testing::Test
 {
 protected:
+    // The one entry the run left, at this priority, under the program's
+    // identifier, with the text the run wrote on standard error.
+    std::string UnicaVoce(const TEsito &esito, int priorita)
+    {
+        const std::vector<std::string> voci = log.Voci(10000);
+        EXPECT_EQ(voci.size(), 1u) << esito.errori;
+        if (voci.size() != 1)
+            return {};
+        const TVoce voce = Analizza(voci[0]);
+        EXPECT_EQ(voce.priorita, priorita) << voci[0];
+        EXPECT_EQ(voce.identificativo, "velaturo") << voci[0];
+        EXPECT_EQ(voce.testo, SenzaUltimoACapo(esito.errori));
+        return voci[0];
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(log.Pronto) << "cannot bind " << PercorsoLog << ": run under tests/spazio_privato.sh";
@@ -156,15 +171,10 @@ TEST_P(FallimentiNelRegistroTest, OneEntryPerFailureWithTheTextOfStandardErrorAn
     const std::string parametri = GetParam().parametri(server, chiusa);
     const TEsito esito = Esegui({QString::fromStdString(parametri), QStringLiteral("--sync")});
     EXPECT_EQ(esito.codice, 1) << esito.errori;
-    const std::vector<std::string> voci = log.Voci(10000);
-    ASSERT_EQ(voci.size(), 1u) << esito.errori;
-    const TVoce voce = Analizza(voci[0]);
-    EXPECT_EQ(voce.priorita, UtenteErrore) << voci[0];
-    EXPECT_EQ(voce.identificativo, "velaturo") << voci[0];
-    EXPECT_EQ(voce.testo, SenzaUltimoACapo(esito.errori));
-    EXPECT_EQ(voce.testo.rfind("Impossibile inizializzare Velaturo:\n", 0), 0u) << voce.testo;
-    EXPECT_EQ(voci[0].find("Sbagliata-27"), std::string::npos) << voci[0];
-    EXPECT_EQ(voci[0].find(server.password), std::string::npos) << voci[0];
+    const std::string voce = UnicaVoce(esito, UtenteErrore);
+    EXPECT_EQ(Analizza(voce).testo.rfind("Impossibile inizializzare Velaturo:\n", 0), 0u) << voce;
+    EXPECT_EQ(voce.find("Sbagliata-27"), std::string::npos) << voce;
+    EXPECT_EQ(voce.find(server.password), std::string::npos) << voce;
     EXPECT_EQ(ColoreNelKeyfile(), "#102030");
 }
 
@@ -190,12 +200,7 @@ TEST_F(RegistroDiSistemaTest, AUserWithNoColourIsOneWarningWithTheTextOfStandard
 {
     const TEsito esito = Esegui({QString::fromStdString(ServerFirebird().Parametri("12")), QStringLiteral("--sync")});
     EXPECT_EQ(esito.codice, 0) << esito.errori;
-    const std::vector<std::string> voci = log.Voci(10000);
-    ASSERT_EQ(voci.size(), 1u) << esito.errori;
-    const TVoce voce = Analizza(voci[0]);
-    EXPECT_EQ(voce.priorita, UtenteAvviso) << voci[0];
-    EXPECT_EQ(voce.identificativo, "velaturo") << voci[0];
-    EXPECT_EQ(voce.testo, SenzaUltimoACapo(esito.errori));
+    EXPECT_NE(UnicaVoce(esito, UtenteAvviso), "");
 }
 
 TEST_F(RegistroDiSistemaTest, ASuccessfulSyncAndTheCheckLeaveNoEntry)
