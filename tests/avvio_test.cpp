@@ -71,16 +71,26 @@ TEST_F(AvvioTest, SwitchOnWithEqualColoursLeavesTheDesktop)
     EXPECT_TRUE(frmMain.AssegnazioneAutomatica());
 }
 
+namespace {
+
+// The start-up of a user with the colour 00FF80 and the switch's text stored.
+void AvviaConSwitch(TTabellaTest &tabella, TStatoMain &frm, const std::string &testo)
+{
+    tabella.Svuota();
+    tabella.Inserisci({1, Colore, "00FF80", 12});
+    tabella.Inserisci({2, Switch, testo, 12});
+    frm.FormCreate(ServerFirebird().Parametri("12"));
+}
+
+} // namespace
+
 TEST_F(AvvioTest, SwitchOneWithBlanksAroundIsOnAndWritesNothing)
 {
     // CHAR padding, or a tool that wrote a blank or a line end.
     for (const std::string testo : {" 1", "1 ", "1   ", "\t1\r\n"}) {
-        tabella.Svuota();
-        tabella.Inserisci({1, Colore, "00FF80", 12});
-        tabella.Inserisci({2, Switch, testo, 12});
         TVistaRegistrata vistaCaso;
         TStatoMain frm(vistaCaso);
-        frm.FormCreate(ServerFirebird().Parametri("12"));
+        AvviaConSwitch(tabella, frm, testo);
         EXPECT_TRUE(frm.AssegnazioneAutomatica()) << testo;
         EXPECT_EQ(frm.ColoreWindows(), RGBColore(0x00, 0xFF, 0x80)) << testo;
         EXPECT_EQ(tabella.Righe(), (std::vector<TRiga>{{1, Colore, "00FF80", 12}, {2, Switch, testo, 12}}));
@@ -91,12 +101,9 @@ TEST_F(AvvioTest, SwitchOneWithBlanksAroundIsOnAndWritesNothing)
 TEST_F(AvvioTest, AnyOtherSwitchTextLeavesItOffAndWritesNothing)
 {
     for (const std::string testo : {"true", "0", "", "11", "1x", "l"}) {
-        tabella.Svuota();
-        tabella.Inserisci({1, Colore, "00FF80", 12});
-        tabella.Inserisci({2, Switch, testo, 12});
         TVistaRegistrata vistaCaso;
         TStatoMain frm(vistaCaso);
-        frm.FormCreate(ServerFirebird().Parametri("12"));
+        AvviaConSwitch(tabella, frm, testo);
         EXPECT_FALSE(frm.AssegnazioneAutomatica()) << testo;
         EXPECT_EQ(vistaCaso.Eventi, (Eventi{"Windows 102030", "Corvida 00FF80"})) << testo;
         EXPECT_EQ(tabella.Righe(), (std::vector<TRiga>{{1, Colore, "00FF80", 12}, {2, Switch, testo, 12}}));

@@ -115,6 +115,19 @@ TEST_F(FileSpecialiTest, ParameterAndUserCodeFilesThatAreNotRegularFilesAreRefus
               "Il file dei codici utente " + fifo.string() + " non è un file regolare (è una FIFO)");
 }
 
+TEST_F(FileSpecialiTest, ThePasswordFromAFileSaysWhichFile)
+{
+    const auto password = cartella / "password";
+    std::ofstream(password) << "segreta\n";
+    ASSERT_EQ(::chmod(password.c_str(), 0600), 0);
+    const TParametri parametri = AnalizzaParametri(
+        "Codice_utente 4 DBServer s DBalias a DBuser u DBpasswordfile " + password.string(), TFontiParametri{});
+    ASSERT_NE(parametri.Origine("dbpassword"), nullptr);
+    EXPECT_EQ(parametri.Origine("dbpassword")->Fonte, TOrigine::TFonte::FilePassword);
+    EXPECT_EQ(parametri.Origine("dbpassword")->Descrizione(), password.string());
+    EXPECT_EQ(parametri.Origine("dbpasswordfile")->Descrizione(), "riga di comando");
+}
+
 TEST(LoginDelProcessoTest, IsTheEffectiveUsersNameNotTheEnvironments)
 {
     const passwd *voce = ::getpwuid(::geteuid());

@@ -479,7 +479,6 @@ TEST(FileParametriTest, EachValueCarriesItsOrigin)
     const auto sito = cartella.Scrivi("sito", "DBServer s\nDBalias a\n");
     const auto utente = cartella.Scrivi("utente", "\n# alias mio\nDBalias\n  b\n");
     const auto codici = cartella.Scrivi("utenti", "anna 3\nmario 12\n");
-    const auto password = cartella.Scrivi("password", "segreta\n");
 
     TFontiParametri fonti;
     fonti.FileParametri = {sito, utente};
@@ -500,12 +499,10 @@ TEST(FileParametriTest, EachValueCarriesItsOrigin)
     EXPECT_EQ(dove(dalleFonti, "dbtimeout"), "(none)");
     EXPECT_EQ(dalleFonti.Origine("codice_utente")->Fonte, TOrigine::TFonte::FileUtenti);
 
-    const TParametri dalTesto = AnalizzaParametri(
-        "Codice_utente 4 DBServer s DBalias a DBuser u DBpasswordfile " + password.string(), fonti);
+    const TParametri dalTesto = AnalizzaParametri("Codice_utente 4 DBServer s DBalias a DBuser u DBpassword p", fonti);
     EXPECT_EQ(dove(dalTesto, "codice_utente"), "riga di comando");
-    EXPECT_EQ(dove(dalTesto, "dbpasswordfile"), "riga di comando");
-    EXPECT_EQ(dove(dalTesto, "dbpassword"), password.string());
-    EXPECT_EQ(dalTesto.Origine("dbpassword")->Fonte, TOrigine::TFonte::FilePassword);
+    EXPECT_EQ(dove(dalTesto, "dbpassword"), "riga di comando");
+    EXPECT_EQ(dalTesto.Origine("dbpassword")->Fonte, TOrigine::TFonte::RigaDiComando);
 }
 
 TEST(FileUtentiTest, GivesTheCodeOfTheLoginOrSaysWhyNot)

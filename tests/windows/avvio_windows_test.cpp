@@ -155,6 +155,40 @@ TEST(AvvioWindows, HelpEVersionRispondonoSuStandardOutput)
     EXPECT_EQ(testo.find("\n\n"), std::string::npos) << "a LF without its CR";
 }
 
+// As Windows administrators type options: "/?" and "/VERSION" answer as
+// their "--" forms do, and the help names Windows' files and password
+// sources; "/sync" is the silent mode (no box: its failure goes to standard
+// error); an unknown "/x" is an unknown option, exit 2.
+TEST(AvvioWindows, LeOpzioniConLaBarraValgonoComeQuelleConITrattini)
+{
+    TProcessoProva aiuto({L"/?"});
+    ASSERT_TRUE(aiuto.Avviato());
+    ASSERT_EQ(aiuto.Attendi(), 0);
+    const std::string testo = aiuto.Uscita();
+    EXPECT_EQ(testo.rfind("Utilizzo:\r\n", 0), 0u) << testo;
+    for (const char *parte : {"/sync", "%ProgramData%\\Velaturo\\parametri", "%APPDATA%\\Velaturo\\parametri",
+                              "ISC_PASSWORD"})
+        EXPECT_PRED_FORMAT2(testing::IsSubstring, parte, testo);
+    for (const char *parte : {"DBpasswordfile", "/etc/", "~/.config"})
+        EXPECT_EQ(testo.find(parte), std::string::npos) << parte;
+
+    TProcessoProva versione({L"/VERSION"});
+    ASSERT_TRUE(versione.Avviato());
+    ASSERT_EQ(versione.Attendi(), 0);
+    EXPECT_TRUE(std::regex_match(versione.Uscita(), std::regex("velaturo_prova(\\.exe)? \\d+\\.\\d+\r\n")))
+        << versione.Uscita();
+
+    TProcessoProva silenzioso({L"Codice_utente 1 DBServer s DBalias a DBuser u", L"/Sync"});
+    ASSERT_TRUE(silenzioso.Avviato());
+    ASSERT_EQ(silenzioso.Attendi(), 1);
+    EXPECT_EQ(silenzioso.Errori(), "Impossibile inizializzare Velaturo:\r\nParametri mancanti: dbpassword\r\n");
+
+    TProcessoProva sconosciuta({L"/x"});
+    ASSERT_TRUE(sconosciuta.Avviato());
+    ASSERT_EQ(sconosciuta.Attendi(), 2);
+    EXPECT_EQ(sconosciuta.Errori().rfind("Opzione sconosciuta: /x\r\nUtilizzo:\r\n", 0), 0u) << sconosciuta.Errori();
+}
+
 TEST(AvvioWindows, IlFallimentoSilenziosoRaggiungeLaConsoleDelloScript)
 {
     // This test becomes the script: a console of its own, on which the
@@ -189,15 +223,6 @@ TEST(AvvioWindows, IlFallimentoSilenziosoRaggiungeLaConsoleDelloScript)
 }
 
 namespace {
-
-std::filesystem::path CartellaNota(REFKNOWNFOLDERID id)
-{
-    wchar_t *cartella = nullptr;
-    SHGetKnownFolderPath(id, KF_FLAG_CREATE, nullptr, &cartella);
-    const std::filesystem::path percorso(cartella);
-    CoTaskMemFree(cartella);
-    return percorso;
-}
 
 // Files written for one test in a folder of the user's profile, removed
 // afterwards; and ISC_PASSWORD set in this process (so in the program's)

@@ -42,6 +42,16 @@ inline std::wstring Largo(std::string_view testo)
 }
 
 // The package folder: velaturo.exe with fbclient.dll and firebird.msg.
+// A known folder of the user or the system, created when missing.
+inline std::filesystem::path CartellaNota(REFKNOWNFOLDERID id)
+{
+    wchar_t *cartella = nullptr;
+    SHGetKnownFolderPath(id, KF_FLAG_CREATE, nullptr, &cartella);
+    const std::filesystem::path percorso(cartella);
+    CoTaskMemFree(cartella);
+    return percorso;
+}
+
 inline std::wstring CartellaPacchetto()
 {
     return Largo(PercorsoServizio("pacchetto")) + L"\\";

@@ -11,7 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -253,3 +257,177 @@ TEST_F(SincronizzaWindows, IlControlloScriveSullaConsoleDelloScript)
     EXPECT_NE(testo.find(L"--syncadesso:nientedafare:ildesktopmostragià102030"), std::wstring::npos)
         << Utf8(testo);
 }
+
+namespace {
+
+// A file as an editor writes it: the text (UTF-8 here, "LOGIN" standing for
+// the user's login name, "LOGIN_MAIUSCOLO" for it in capitals, and the
+// server's values for SERVER, ALIAS, UTENTE and PASSWORD) and the encoding
+// it is saved in.
+enum class TCodifica { Utf8, Utf8Bom, Utf16Le, Utf16Be, Ansi };
+
+struct TFileEditor
+{
+    std::string testo;
+    TCodifica codifica = TCodifica::Utf8;
+};
+
+struct TCasoFile
+{
+    const char *nome;
+    std::optional<TFileEditor> sito;   // %ProgramData%\Velaturo\parametri
+    std::optional<TFileEditor> utente; // %APPDATA%\Velaturo\parametri
+    std::optional<TFileEditor> utenti; // %ProgramData%\Velaturo\utenti
+    int uscita;
+    std::string errore; // a part of standard error; the colour is assigned when the exit code is 0
+};
+
+void PrintTo(const TCasoFile &caso, std::ostream *uscita)
+{
+    *uscita << caso.nome;
+}
+
+std::wstring Login()
+{
+    wchar_t nome[256] = {};
+    DWORD lunghezza = 256;
+    GetUserNameW(nome, &lunghezza);
+    return nome;
+}
+
+std::string Sostituisci(std::string testo, const std::string &segnaposto, const std::string &valore)
+{
+    for (auto pos = testo.find(segnaposto); pos != std::string::npos; pos = testo.find(segnaposto, pos + valore.size()))
+        testo.replace(pos, segnaposto.size(), valore);
+    return testo;
+}
+
+std::string Byte(const TFileEditor &file)
+{
+    const TServerFirebird &server = ServerFirebird();
+    std::wstring maiuscolo = Login();
+    CharUpperW(maiuscolo.data());
+    std::string testo = Sostituisci(file.testo, "LOGIN_MAIUSCOLO", Utf8(maiuscolo));
+    testo = Sostituisci(testo, "LOGIN", Utf8(Login()));
+    testo = Sostituisci(testo, "SERVER", server.server);
+    testo = Sostituisci(testo, "ALIAS", server.alias);
+    testo = Sostituisci(testo, "UTENTE", server.utente);
+    testo = Sostituisci(testo, "PASSWORD", server.password);
+    const std::wstring largo = Largo(testo);
+    switch (file.codifica) {
+    case TCodifica::Utf8:
+        return testo;
+    case TCodifica::Utf8Bom:
+        return "\xEF\xBB\xBF" + testo;
+    case TCodifica::Utf16Le:
+    case TCodifica::Utf16Be: {
+        const bool be = file.codifica == TCodifica::Utf16Be;
+        std::string byte = be ? "\xFE\xFF" : "\xFF\xFE";
+        for (const wchar_t c : largo) {
+            const char alto = static_cast<char>(c >> 8), basso = static_cast<char>(c & 0xFF);
+            byte += be ? std::string{alto, basso} : std::string{basso, alto};
+        }
+        return byte;
+    }
+    case TCodifica::Ansi: {
+        std::string byte(largo.size() * 2, '\0');
+        byte.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, largo.data(), static_cast<int>(largo.size()),
+                                                                 byte.data(), static_cast<int>(byte.size()), nullptr,
+                                                                 nullptr)));
+        return byte;
+    }
+    }
+    return testo;
+}
+
+class SincronizzaFileEditor : public SincronizzaWindows, public testing::WithParamInterface<TCasoFile>
+{
+protected:
+    void SetUp() override
+    {
+        SincronizzaWindows::SetUp();
+        sito = CartellaNota(FOLDERID_ProgramData) / L"Velaturo";
+        utente = CartellaNota(FOLDERID_RoamingAppData) / L"Velaturo";
+        Pulisci();
+    }
+    void TearDown() override { Pulisci(); }
+
+    void Pulisci()
+    {
+        for (const auto &file : {sito / L"parametri", sito / L"utenti", utente / L"parametri"})
+            std::filesystem::remove(file);
+    }
+
+    void Scrivi(const std::filesystem::path &file, const std::optional<TFileEditor> &contenuto)
+    {
+        if (!contenuto)
+            return;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << Byte(*contenuto);
+    }
+
+    std::filesystem::path sito;
+    std::filesystem::path utente;
+};
+
+} // namespace
+
+// What administrators write, saved the way Windows editors save it, read by
+// the installed program started as a logon script starts it ("/sync",
+// no parameter text) against the real server.
+TEST_P(SincronizzaFileEditor, LeggeIFileComeLiSalvanoGliEditor)
+{
+    const TCasoFile &caso = GetParam();
+    tabella->Inserisci({1, Colore, "00A0FF", 12});
+    tabella->Inserisci({2, Switch, "1", 12});
+    Scrivi(sito / L"parametri", caso.sito);
+    Scrivi(utente / L"parametri", caso.utente);
+    Scrivi(sito / L"utenti", caso.utenti);
+
+    TProcessoProva processo({L"/SYNC"}, true, CartellaPacchetto() + L"velaturo.exe");
+    ASSERT_TRUE(processo.Avviato());
+    EXPECT_EQ(processo.Attendi(), caso.uscita);
+    const std::string errori = processo.Errori();
+    if (caso.errore.empty())
+        EXPECT_EQ(errori, "");
+    else
+        EXPECT_PRED_FORMAT2(testing::IsSubstring, Sostituisci(caso.errore, "SITO", Utf8(sito.wstring())), errori);
+    EXPECT_EQ(errori.find(ServerFirebird().password), std::string::npos) << errori;
+    if (caso.uscita == 0) {
+        EXPECT_EQ(SfondoNelRegistro(), L"0 160 255");
+    } else {
+        EXPECT_EQ(SfondoNelRegistro(), L"16 32 48");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editor, SincronizzaFileEditor,
+    testing::Values(
+        // Old Notepad's "Unicode" and PowerShell 5's Out-File: UTF-16 LE
+        // with its mark; Notepad's "UTF-8 with BOM"; tabs and CR LF.
+        TCasoFile{"Utf16LeEUtf8ConBom",
+                  TFileEditor{"# sito\r\nDBServer\tSERVER\r\nDBalias ALIAS\r\nDBuser UTENTE\r\n", TCodifica::Utf16Le},
+                  TFileEditor{"Codice_utente 12\r\nDBpassword\tPASSWORD\t# la mia\r\n", TCodifica::Utf8Bom},
+                  std::nullopt, 0, ""},
+        TCasoFile{"Utf16BeEMappaUtf16",
+                  TFileEditor{"DBServer SERVER\nDBalias ALIAS\nDBuser UTENTE\n", TCodifica::Utf16Be},
+                  TFileEditor{"DBpassword \"PASSWORD\" # tra virgolette\n", TCodifica::Utf8},
+                  TFileEditor{"# codici\r\nLOGIN\t12\r\n", TCodifica::Utf16Le}, 0, ""},
+        // The code page of the system (Pérez): another user's line reads.
+        TCasoFile{"MappaAnsi", TFileEditor{"DBServer SERVER DBalias ALIAS DBuser UTENTE\r\n", TCodifica::Utf8},
+                  TFileEditor{"DBpassword PASSWORD\r\n", TCodifica::Ansi},
+                  TFileEditor{"P\u00e9rez 5\r\nLOGIN 12\r\n", TCodifica::Ansi}, 0, ""},
+        TCasoFile{"LoginDueVolte", TFileEditor{"DBServer SERVER DBalias ALIAS DBuser UTENTE\r\n", TCodifica::Utf8},
+                  TFileEditor{"DBpassword PASSWORD\r\n", TCodifica::Utf8},
+                  TFileEditor{"LOGIN 8\r\nLOGIN_MAIUSCOLO 12\r\n", TCodifica::Utf8}, 1,
+                  "su pi\u00f9 righe del file dei codici utente SITO\\utenti (righe 1 e 2)"},
+        TCasoFile{"PasswordNelFileDelSito",
+                  TFileEditor{"DBServer SERVER\r\nDBalias ALIAS\r\nDBuser UTENTE\r\nDBpassword PASSWORD\r\n",
+                              TCodifica::Utf8},
+                  TFileEditor{"Codice_utente 12\r\n", TCodifica::Utf8}, std::nullopt, 1,
+                  "Il file dei parametri SITO\\parametri contiene DBpassword (riga 4) ed \u00e8 leggibile da altri "
+                  "utenti: \u00e8 il file del sito, che ogni utente legge; la password va in ISC_PASSWORD, o in "
+                  "%APPDATA%\\Velaturo\\parametri di ciascun utente"},
+        TCasoFile{"NulNelFile", TFileEditor{"DBServer SERVER DBalias ALIAS DBuser UTENTE\r\n", TCodifica::Utf8},
+                  TFileEditor{std::string("Codice_utente 12\r\nDBpassword PASSWORD\0\r\n", 40), TCodifica::Utf8},
+                  std::nullopt, 1, "non valida: contiene un carattere di controllo (0x00)"}));
