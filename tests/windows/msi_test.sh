@@ -64,11 +64,12 @@ grep -Eq 'EventMessageFile +REG_(EXPAND_)?SZ +C:\\Program Files\\Velaturo\\velat
     fallisce "EventMessageFile is not the installed program: $valori"
 grep -Eq 'TypesSupported +REG_DWORD +0x7$' <<<"$valori" || fallisce "TypesSupported is not 7: $valori"
 
-traccia=$(WINEDEBUG=+eventlog "$wine64" 'C:\Program Files\Velaturo\velaturo.exe' 'Codice_utente 1' --sync \
+traccia=$(WINEDEBUG=+eventlog "$wine64" 'C:\Program Files\Velaturo\velaturo.exe' 'Codice_utente 1 DBpassword Segreta-4Kz' --sync \
     </dev/null 2>&1 | tr -d '\r') && fallisce "a sync with missing parameters exited 0"
 grep -q 'RegisterEventSourceW.*L"Velaturo"' <<<"$traccia" || fallisce "the source Velaturo was not opened: $traccia"
-grep -q 'err:eventlog:ReportEventW L"Impossibile inizializzare Velaturo:\\r\\nParametri mancanti: dbserver, dbalias, dbuser, dbpassword"' <<<"$traccia" ||
+grep -q 'err:eventlog:ReportEventW L"Impossibile inizializzare Velaturo:\\r\\nParametri mancanti: dbserver, dbalias, dbuser"' <<<"$traccia" ||
     fallisce "no error event with the failure's text: $traccia"
+! grep -q 'Segreta-4Kz' <<<"$traccia" || fallisce "the password is in the event: $traccia"
 
 msiexec /i "$successivo" || fallisce "msiexec /i $(basename "$successivo") /qn exited $?"
 successiva=$(basename "$successivo" | sed 's/^velaturo-\(.*\)-x64\.msi$/\1/')
