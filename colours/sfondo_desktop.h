@@ -3,6 +3,7 @@
 #include "colours/colore.h"
 
 #include <optional>
+#include <string>
 
 // The desktop background colour of the current user. One backend per
 // platform implements these; the build picks the file.
@@ -16,6 +17,15 @@ void PreparaProcessoDesktop();
 // when the session's desktop keeps no colour of its own: it then counts as
 // different from any colour.
 std::optional<TColor> LeggiColoreFondoSessione();
+
+// What LeggiColoreFondoSessione reads in this session, in Italian, for a
+// person checking the desk: the backend and where it keeps the colour, and
+// why it may have no colour to give.
+struct TDesktopSessione {
+    std::string Nome;
+    std::string MotivoSenzaColore;
+};
+TDesktopSessione DescriviDesktopSessione();
 
 // The same colour; black when it is not known.
 TColor LeggiColoreFondoWindows();

@@ -108,3 +108,36 @@ TColor ColorToRGB(TColor colore)
         return 0;
     return HexToColor(ColoriDiSistema[indice]).value_or(0);
 }
+
+TDesktopSessione DescriviDesktopSessione()
+{
+    const char *variabile = std::getenv("XDG_CURRENT_DESKTOP");
+    const std::string nomi = variabile != nullptr && *variabile != '\0'
+        ? std::string("XDG_CURRENT_DESKTOP=") + variabile
+        : std::string("XDG_CURRENT_DESKTOP non impostata");
+    const TLeggiColore desktop = DesktopDellaSessione();
+    if (desktop == nullptr) {
+        const char *display = std::getenv("DISPLAY");
+        const std::string schermo = display != nullptr ? display : "";
+        return {"X11, la finestra radice (nessun desktop noto: " + nomi + ")",
+                schermo.empty() ? "nessuno schermo (DISPLAY non è impostata)"
+                                : "la finestra radice dello schermo " + schermo
+                        + " non mostra un colore impostato (un'immagine, lo sfondo del server X, o lo schermo non è "
+                          "raggiungibile)"};
+    }
+    const auto gsettings = [&](const char *schema) -> TDesktopSessione {
+        return {std::string("GSettings ") + schema + " (" + nomi + ")",
+                std::string("lo schema ") + schema
+                    + " non è installato, il colore non è mai stato impostato o lo sfondo non è a tinta unita"};
+    };
+    if (desktop == ColoreGnome)
+        return gsettings(SchemaSfondoGnome);
+    if (desktop == ColoreCinnamon)
+        return gsettings(SchemaSfondoCinnamon);
+    if (desktop == ColoreMate)
+        return gsettings(SchemaSfondoMate);
+    if (desktop == LeggiColoreXfce)
+        return {"xfconf, canale xfce4-desktop (" + nomi + ")",
+                "xfconfd non è in esecuzione sul bus della sessione, o lo sfondo non è un solo colore a tinta unita"};
+    return {"il desktop di " + nomi, "il desktop non dà un colore a tinta unita"};
+}

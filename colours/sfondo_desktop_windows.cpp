@@ -30,6 +30,11 @@ std::optional<TColor> LeggiColoreFondoSessione()
     return LeggiColoreFondoWindows();
 }
 
+TDesktopSessione DescriviDesktopSessione()
+{
+    return {"Windows, registro HKEY_CURRENT_USER\\Control Panel\\Colors, valore Background", ""};
+}
+
 TColor LeggiColoreFondoWindows()
 {
     return LeggiColoreFondoDallaChiave(

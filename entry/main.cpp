@@ -3,6 +3,7 @@
 #include "parameters/riga_di_comando.h"
 #include "silent/segnali.h"
 #include "silent/sincronizza.h"
+#include "silent/verifica.h"
 
 int main(int argc, char **argv)
 {
@@ -19,6 +20,8 @@ int main(int argc, char **argv)
     if (const auto esito = RispondiOpzioni(argomenti))
         return *esito;
 
+    if (argomenti.Verifica)
+        Verifica(argomenti.Parametri);
     if (argomenti.Silenzioso)
         Sincronizza(argomenti.Parametri);
 

@@ -12,6 +12,7 @@ TAiutoPiattaforma AiutoPiattaforma(const std::string &nome)
         "  " + nome + " \"Codice_utente <codice> DBServer <host> DBalias <alias> DBuser <utente> "
         "DBpasswordfile <file>\" [--sync]\n"
         "  " + nome + " [--sync]\n"
+        "  " + nome + " [\"...\"] --check\n"
         "  " + nome + " --help | --version\n",
 
         "  DBpasswordfile  un file leggibile solo dal proprietario con la password\n"
@@ -29,7 +30,11 @@ TAiutoPiattaforma AiutoPiattaforma(const std::string &nome)
         "  DBpassword dev'essere leggibile solo dal proprietario.\n",
 
         "  --sync     sincronizza senza finestra: esce con 0 se riesce, con 1 e il\n"
-        "             motivo sullo standard error se fallisce\n"
+        "             motivo sullo standard error e nel registro di sistema\n"
+        "             (journalctl -t velaturo) se fallisce\n"
+        "  --check    dice che cosa farebbe --sync adesso, senza scrivere nulla: da\n"
+        "             dove viene ogni parametro, la connessione, il colore salvato,\n"
+        "             il desktop; esce con 0 se --sync riuscirebbe, altrimenti con 1\n"
         "  -h, --help mostra questo aiuto\n"
         "  --version  mostra la versione\n",
 

@@ -12,6 +12,7 @@ TAiutoPiattaforma AiutoPiattaforma(const std::string &nome)
         "  " + nome + " \"Codice_utente <codice> DBServer <host> DBalias <alias> DBuser <utente>\" "
         "[/sync]\n"
         "  " + nome + " [/sync]\n"
+        "  " + nome + " [\"...\"] /check\n"
         "  " + nome + " /? | /version\n",
 
         "  DBpassword      la password (altrimenti ISC_PASSWORD); sulla riga di comando\n"
@@ -29,9 +30,13 @@ TAiutoPiattaforma AiutoPiattaforma(const std::string &nome)
 
         "  /sync      sincronizza senza finestra: esce con 0 se riesce, con 1 se\n"
         "             fallisce e scrive il motivo in %LOCALAPPDATA%\\Velaturo\\velaturo.log\n"
+        "             e nel registro eventi Applicazione (origine Velaturo)\n"
+        "  /check     dice che cosa farebbe /sync adesso, senza scrivere nulla: da\n"
+        "             dove viene ogni parametro, la connessione, il colore salvato,\n"
+        "             il desktop; esce con 0 se /sync riuscirebbe, altrimenti con 1\n"
         "  /?, /help  mostra questo aiuto\n"
         "  /version   mostra la versione\n"
-        "  (anche --sync, --help, --version; maiuscole o minuscole)\n",
+        "  (anche --sync, --check, --help, --version; maiuscole o minuscole)\n",
 
         "Esempio, nello script di logon:\n"
         "  \"C:\\Program Files\\Velaturo\\" + nome + "\" /sync\n",

@@ -23,6 +23,7 @@ constexpr TOpzione Opzioni[] = {
     {"--help", &TArgomenti::Aiuto},
     {"--version", &TArgomenti::Versione},
     {"--sync", &TArgomenti::Silenzioso},
+    {"--check", &TArgomenti::Verifica},
 };
 
 // An argument that is an option rather than the parameter text.

@@ -2,19 +2,30 @@
 
 #include <string_view>
 
-// Reports a failure of the silent mode where whoever started it looks: on
-// Linux standard error; on Windows the standard error handle or else the
-// console of the script that started the program, and a log file under the
-// user's local application data (%LOCALAPPDATA%\Velaturo\velaturo.log).
-// One file per platform implements it.
+// Reports a failure of the silent mode where whoever started it looks, and
+// where an administrator looks for every desk's failures. On Linux:
+// standard error, and the system's log (syslog; the journal where systemd
+// runs) under the identifier "velaturo". On Windows: the standard error
+// handle or else the console of the script that started the program, a log
+// file under the user's local application data
+// (%LOCALAPPDATA%\Velaturo\velaturo.log), and the Application event log
+// under the source "Velaturo", which the installer registers. One report is
+// one entry with the same text in every place. One file per platform
+// implements it.
 void SegnalaFallimentoSilenzioso(std::string_view testo);
 
 // A notice of the silent mode that does not fail the run (a user with no
-// colour stored): one line, written where the failures go.
+// colour stored): one line, written where the failures go, as a warning
+// rather than an error in the system's log.
 void SegnalaAvvisoSilenzioso(std::string_view riga);
 
-// Writes the answer to --help or --version for whoever started the program:
-// standard output on Linux; on Windows, where the program has no console of
-// its own, the redirected standard output or else the starting script's
-// console. Returns whether it was written.
+// The name the entries carry in the system's log: the syslog identifier on
+// Linux, the event source on Windows.
+inline constexpr const char *IdentificativoRegistroDiSistema = "velaturo";
+inline constexpr const wchar_t *SorgenteEventiWindows = L"Velaturo";
+
+// Writes the answer to --help, --version or --check for whoever started the
+// program: standard output on Linux; on Windows, where the program has no
+// console of its own, the redirected standard output or else the starting
+// script's console. Returns whether it was written.
 bool ScriviRisposta(std::string_view testo);

@@ -1,10 +1,14 @@
 #include "parameters/rapporto_silenzioso.h"
 
+#include <syslog.h>
+
 #include <iostream>
 #include <string>
 
+namespace {
+
 // Standard error is a text stream: a plain LF ends a line there.
-void SegnalaFallimentoSilenzioso(std::string_view testo)
+std::string SenzaRitornoCarrello(std::string_view testo)
 {
     std::string righe;
     for (std::size_t pos = 0; pos < testo.size(); ++pos) {
@@ -12,12 +16,33 @@ void SegnalaFallimentoSilenzioso(std::string_view testo)
             continue;
         righe += testo[pos];
     }
+    return righe;
+}
+
+// One entry in the system's log (the journal where systemd runs), under the
+// program's name whatever it was started as, so that `journalctl -t
+// velaturo` finds every desk's entries.
+void AlRegistroDiSistema(int priorita, const std::string &testo)
+{
+    openlog(IdentificativoRegistroDiSistema, LOG_PID, LOG_USER);
+    syslog(priorita, "%s", testo.c_str());
+    closelog();
+}
+
+} // namespace
+
+void SegnalaFallimentoSilenzioso(std::string_view testo)
+{
+    const std::string righe = SenzaRitornoCarrello(testo);
     std::cerr << righe << std::endl;
+    AlRegistroDiSistema(LOG_ERR, righe);
 }
 
 void SegnalaAvvisoSilenzioso(std::string_view riga)
 {
-    std::cerr << riga << std::endl;
+    const std::string testo(riga);
+    std::cerr << testo << std::endl;
+    AlRegistroDiSistema(LOG_WARNING, testo);
 }
 
 bool ScriviRisposta(std::string_view testo)

@@ -2,10 +2,12 @@
 // has no standard error unless the script redirects it, and no console of
 // its own. The report goes to the redirected handle, or else to the
 // console of the script (AttachConsole); and, since a logon script's
-// console closes before anyone reads it, always to the user's log file too.
+// console closes before anyone reads it, always to the user's log file and
+// to the Application event log too, where an administrator sees every desk.
 #include "parameters/rapporto_silenzioso.h"
 
 #include "common/testo_windows.h"
+#include "parameters/eventi_windows.h"
 
 #include <windows.h>
 #include <knownfolders.h>
@@ -45,8 +47,22 @@ void Scrivi(HANDLE handle, const std::string &testo)
     }
 }
 
+// The console of whoever started the program, if it has one: attached at
+// the first write and kept until the process ends, so that the lines of a
+// long answer (--check) all reach it. Refused also when the process has a
+// console already: then that one.
+HANDLE ConsoleDiChiHaAvviato()
+{
+    static const THandle console = [] {
+        if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED)
+            return THandle();
+        return ApriFile(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+    }();
+    return console.get();
+}
+
 // To the redirected standard handle (STD_ERROR_HANDLE, STD_OUTPUT_HANDLE), or
-// else to the console of whoever started the program, if it has one.
+// else to the console of whoever started the program.
 void ScriviAChiHaAvviato(const std::string &riga, DWORD gestoreStandard = STD_ERROR_HANDLE)
 {
     const HANDLE standard = GetStdHandle(gestoreStandard);
@@ -54,14 +70,8 @@ void ScriviAChiHaAvviato(const std::string &riga, DWORD gestoreStandard = STD_ER
         Scrivi(standard, riga);
         return;
     }
-    // Refused also when the process has a console already: then that one.
-    const bool collegata = AttachConsole(ATTACH_PARENT_PROCESS);
-    if (!collegata && GetLastError() != ERROR_ACCESS_DENIED)
-        return;
-    if (const THandle console = ApriFile(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING))
-        Scrivi(console.get(), riga);
-    if (collegata)
-        FreeConsole();
+    if (const HANDLE console = ConsoleDiChiHaAvviato())
+        Scrivi(console, riga);
 }
 
 std::wstring CartellaRegistro()
@@ -111,18 +121,39 @@ std::string ConRitornoACapo(std::string_view testo)
     return righe;
 }
 
+// One event of the source the installer registers; its message resource
+// (velaturo.mc, in the program) shows the text as it is. Without the
+// registration Windows still records the event, with a note that the
+// source's texts are missing before the same text.
+void AlRegistroEventi(WORD tipo, const std::string &testo)
+{
+    const HANDLE sorgente = RegisterEventSourceW(nullptr, SorgenteEventiWindows);
+    if (sorgente == nullptr)
+        return;
+    const std::wstring largo = Utf8InUtf16(testo);
+    const wchar_t *stringhe[] = {largo.c_str()};
+    ReportEventW(sorgente, tipo, 0, IdEventoVelaturo, nullptr, 1, 0, stringhe, nullptr);
+    DeregisterEventSource(sorgente);
+}
+
+void Segnala(std::string_view testo, WORD tipo)
+{
+    const std::string righe = ConRitornoACapo(testo);
+    ScriviAChiHaAvviato(righe + "\r\n");
+    AggiungiAlRegistro(righe + "\r\n");
+    AlRegistroEventi(tipo, righe);
+}
+
 } // namespace
 
 void SegnalaFallimentoSilenzioso(std::string_view testo)
 {
-    const std::string riga = ConRitornoACapo(testo) + "\r\n";
-    ScriviAChiHaAvviato(riga);
-    AggiungiAlRegistro(riga);
+    Segnala(testo, EVENTLOG_ERROR_TYPE);
 }
 
 void SegnalaAvvisoSilenzioso(std::string_view riga)
 {
-    SegnalaFallimentoSilenzioso(riga);
+    Segnala(riga, EVENTLOG_WARNING_TYPE);
 }
 
 bool ScriviRisposta(std::string_view testo)

@@ -27,6 +27,7 @@ pthread_t Filo;
 std::mutex MutexLimite;
 std::optional<timespec> Scadenza; // CLOCK_MONOTONIC
 std::function<std::string()> MessaggioScadenza;
+TSorvegliante::TRapporto RapportoScadenza = SegnalaFallimentoSilenzioso;
 
 sigset_t Segnali()
 {
@@ -59,7 +60,7 @@ std::optional<timespec> TempoRimasto()
         --rimasto.tv_sec;
     }
     if (rimasto.tv_sec < 0 || (rimasto.tv_sec == 0 && rimasto.tv_nsec == 0)) {
-        SegnalaFallimentoSilenzioso(MessaggioScadenza());
+        RapportoScadenza(MessaggioScadenza());
         std::_Exit(1);
     }
     return rimasto;
@@ -107,7 +108,8 @@ void TerminaAiSegnali()
 struct TSorvegliante::TDati {
 };
 
-TSorvegliante::TSorvegliante(std::chrono::seconds limite, std::function<std::string()> messaggio)
+TSorvegliante::TSorvegliante(std::chrono::seconds limite, std::function<std::string()> messaggio,
+                             TRapporto rapporto)
 {
     TerminaAiSegnali();
     timespec scadenza = Adesso();
@@ -116,6 +118,7 @@ TSorvegliante::TSorvegliante(std::chrono::seconds limite, std::function<std::str
         const std::lock_guard blocco(MutexLimite);
         Scadenza = scadenza;
         MessaggioScadenza = std::move(messaggio);
+        RapportoScadenza = rapporto;
     }
     pthread_kill(Filo, SIGALRM);
 }

@@ -7,6 +7,7 @@
 #include "settings/database.h"
 #include "settings/fine_processo.h"
 #include "settings/impostazioni.h"
+#include "silent/limiti_silenziosi.h"
 #include "silent/sorvegliante.h"
 
 #include <cstdlib>
@@ -25,14 +26,8 @@ public:
     void MostraAssegnazioneAutomatica(bool) override {}
 };
 
-// A logon script must not wait for ever: the start-up gets the connection's
-// wait plus this much for everything else, and reading the parameters (the
-// system's user database may be on the network) gets this much alone.
-constexpr int MargineSecondi = 30;
+} // namespace
 
-// Names what did not answer: a database server that a call is still
-// waiting for, else the desktop (the only other step that talks to another
-// process).
 std::string MessaggioTempoScaduto(int secondi)
 {
     const std::string entro = " entro " + std::to_string(secondi) + " secondi";
@@ -44,15 +39,17 @@ std::string MessaggioTempoScaduto(int secondi)
     return std::string(TestoAvvioFallito) + "Avvio non concluso" + entro + ": il desktop non risponde" + dove;
 }
 
-// What an administrator looks for in the logon logs to find the users still
-// to be configured: keep the wording stable.
-std::string AvvisoColoreMancante(const TStatoMain &stato)
+std::string MessaggioParametriNonLetti()
 {
-    return "Velaturo: nessun colore Corvida valido per il codice utente " + std::to_string(stato.Utente())
-        + " (" + stato.DescrizioneDatabase() + ")";
+    return std::string(TestoAvvioFallito) + "lettura dei parametri non conclusa entro "
+        + std::to_string(MargineSecondi) + " secondi";
 }
 
-} // namespace
+std::string AvvisoColoreMancante(std::int32_t utente, const std::string &database)
+{
+    return "Velaturo: nessun colore Corvida valido per il codice utente " + std::to_string(utente) + " ("
+        + database + ")";
+}
 
 void Sincronizza(const std::optional<std::string> &testo)
 {
@@ -60,10 +57,7 @@ void Sincronizza(const std::optional<std::string> &testo)
     try {
         TParametri parametri;
         {
-            const std::string messaggio = std::string(TestoAvvioFallito)
-                + "lettura dei parametri non conclusa entro " + std::to_string(MargineSecondi) + " secondi";
-            const TSorvegliante sorvegliante(std::chrono::seconds(MargineSecondi),
-                                             [messaggio] { return messaggio; });
+            const TSorvegliante sorvegliante(std::chrono::seconds(MargineSecondi), MessaggioParametriNonLetti);
             parametri = AnalizzaParametri(testo);
         }
         for (const std::string &avviso : parametri.Avvisi)
@@ -75,7 +69,7 @@ void Sincronizza(const std::optional<std::string> &testo)
         TStatoMain stato(vista);
         stato.FormCreate(std::move(parametri));
         if (!stato.ColoreCorvidaSalvato())
-            SegnalaAvvisoSilenzioso(AvvisoColoreMancante(stato));
+            SegnalaAvvisoSilenzioso(AvvisoColoreMancante(stato.Utente(), stato.DescrizioneDatabase()));
     } catch (const std::exception &errore) {
         SegnalaFallimentoSilenzioso(std::string(TestoAvvioFallito) + errore.what());
         esito = 1;

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "parameters/rapporto_silenzioso.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // Ends the process with exit code 1 and a message, reported as the silent
-// mode reports a failure, when it is still alive after a time limit, whatever
-// it is waiting for. The message is made when the limit comes, so that it
+// mode reports a failure (or by the given function), when it is still alive
+// after a time limit, whatever it is waiting for. The message is made when the limit comes, so that it
 // can say what was being waited for. The limit no longer applies once the
 // object goes away.
 // One at a time. On POSIX systems the limit is kept by the thread that
@@ -16,7 +19,9 @@
 class TSorvegliante
 {
 public:
-    TSorvegliante(std::chrono::seconds limite, std::function<std::string()> messaggio);
+    using TRapporto = void (*)(std::string_view);
+    TSorvegliante(std::chrono::seconds limite, std::function<std::string()> messaggio,
+                  TRapporto rapporto = SegnalaFallimentoSilenzioso);
     ~TSorvegliante();
     TSorvegliante(const TSorvegliante &) = delete;
     TSorvegliante &operator=(const TSorvegliante &) = delete;

@@ -14,14 +14,15 @@ struct TSorvegliante::TDati {
     std::thread filo;
 };
 
-TSorvegliante::TSorvegliante(std::chrono::seconds limite, std::function<std::string()> messaggio)
+TSorvegliante::TSorvegliante(std::chrono::seconds limite, std::function<std::string()> messaggio,
+                             TRapporto rapporto)
     : FDati(std::make_unique<TDati>())
 {
-    FDati->filo = std::thread([dati = FDati.get(), limite, messaggio = std::move(messaggio)] {
+    FDati->filo = std::thread([dati = FDati.get(), limite, messaggio = std::move(messaggio), rapporto] {
         std::unique_lock blocco(dati->mutex);
         if (dati->fine.wait_for(blocco, limite, [dati] { return dati->concluso; }))
             return;
-        SegnalaFallimentoSilenzioso(messaggio());
+        rapporto(messaggio());
         std::_Exit(1);
     });
 }

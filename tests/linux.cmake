@@ -77,3 +77,21 @@ add_dependencies(desktop_tests sonda_desktop)
 velaturo_service_tests(startup_tests avvio_test.cpp sincronizza_test.cpp caricamento_test.cpp)
 include(${CMAKE_CURRENT_SOURCE_DIR}/finestra.cmake OPTIONAL)
 target_compile_definitions(startup_tests PRIVATE VELATURO_VERSIONE="${PROJECT_VERSION}")
+
+# Tests in a private mount namespace with a /dev and an /etc of their own
+# (unshare, tests/spazio_privato.sh): the system's log, syslog's datagrams
+# received at /dev/log; and the check, with the site's files under /etc.
+function(velaturo_private_tests target)
+    add_executable(${target} ${ARGN} support/main_test.cpp)
+    target_link_libraries(${target} PRIVATE velaturo_test_support Qt6::Network)
+    add_dependencies(${target} velaturo)
+    add_test(NAME ${target}
+             COMMAND unshare -rm ${CMAKE_CURRENT_SOURCE_DIR}/spazio_privato.sh $<TARGET_FILE:${target}>)
+    set_tests_properties(${target} PROPERTIES
+        FIXTURES_REQUIRED Servizi
+        RESOURCE_LOCK servizi
+        ENVIRONMENT "VELATURO_BUILD_DIR=${CMAKE_BINARY_DIR}"
+        TIMEOUT 300)
+endfunction()
+velaturo_private_tests(system_log_tests registro_sistema_test.cpp)
+velaturo_private_tests(check_tests verifica_test.cpp)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The MSI under Wine's own msiexec, silent as Group Policy runs it: install,
-# the installed program answers, a later version replaces it (one product
-# left), and uninstall leaves nothing in Program Files or the Start menu.
+# the installed program answers, the event source is registered and a
+# failing sync reports to it, a later version replaces it (one product
+# left), and uninstall leaves nothing in Program Files, the Start menu or
+# the event sources.
 # Run by CTest inside scripts/windows-tests, which sets up the Wine prefix.
 #
 #   msi_test.sh MSI LATER_MSI VERSION
@@ -49,6 +51,26 @@ risposta=$("$wine64" 'C:\Program Files\Velaturo\velaturo.exe' --version </dev/nu
     fallisce "velaturo.exe --version exited $?"
 [[ $risposta =~ ^velaturo(\.exe)?\ [0-9]+\.[0-9]+$ ]] || fallisce "velaturo.exe --version said: $risposta"
 
+# The event source: its key, naming the installed program as the message
+# file. Wine's event log keeps nothing; it traces the calls, so the report
+# is looked for in the trace of the eventlog channel: the source opened by
+# name, and the text as an error.
+sorgente='HKLM\SYSTEM\CurrentControlSet\Services\EventLog\Application\Velaturo'
+valori_sorgente() {
+    "$wine64" reg query "$sorgente" </dev/null 2>/dev/null | tr -d '\r'
+}
+valori=$(valori_sorgente) || fallisce "no key $sorgente after the install"
+grep -Eq 'EventMessageFile +REG_(EXPAND_)?SZ +C:\\Program Files\\Velaturo\\velaturo\.exe$' <<<"$valori" ||
+    fallisce "EventMessageFile is not the installed program: $valori"
+grep -Eq 'TypesSupported +REG_DWORD +0x7$' <<<"$valori" || fallisce "TypesSupported is not 7: $valori"
+
+traccia=$(WINEDEBUG=+eventlog "$wine64" 'C:\Program Files\Velaturo\velaturo.exe' 'Codice_utente 1 DBpassword Segreta-4Kz' --sync \
+    </dev/null 2>&1 | tr -d '\r') && fallisce "a sync with missing parameters exited 0"
+grep -q 'RegisterEventSourceW.*L"Velaturo"' <<<"$traccia" || fallisce "the source Velaturo was not opened: $traccia"
+grep -q 'err:eventlog:ReportEventW L"Impossibile inizializzare Velaturo:\\r\\nParametri mancanti: dbserver, dbalias, dbuser"' <<<"$traccia" ||
+    fallisce "no error event with the failure's text: $traccia"
+! grep -q 'Segreta-4Kz' <<<"$traccia" || fallisce "the password is in the event: $traccia"
+
 msiexec /i "$successivo" || fallisce "msiexec /i $(basename "$successivo") /qn exited $?"
 successiva=$(basename "$successivo" | sed 's/^velaturo-\(.*\)-x64\.msi$/\1/')
 [[ $(registrati) == "$successiva" ]] ||
@@ -59,5 +81,6 @@ msiexec /x "$successivo" || fallisce "msiexec /x $(basename "$successivo") /qn e
 [[ ! -e $cartella ]] || fallisce "left after uninstall: $(find "$cartella" | paste -sd ' ')"
 [[ ! -e ${menu[0]} && ! -e ${menu[1]} ]] || fallisce "the Start-menu entry is left after uninstall"
 [[ -z $(registrati) ]] || fallisce "still registered after uninstall: $(registrati | paste -sd ' ')"
+valori_sorgente >/dev/null && fallisce "the event source is left after uninstall: $(valori_sorgente)"
 
 exit "$errori"

@@ -174,6 +174,92 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+// velaturo.exe PARAMETERS /check from the package folder.
+TProcessoProva Controlla(const std::string &parametri, bool conPipe = true)
+{
+    return TProcessoProva({Largo(parametri), L"/check"}, conPipe, CartellaPacchetto() + L"velaturo.exe");
+}
+
+// The line that starts with this label, without its CR LF, or "".
+std::string Riga(const std::string &uscita, const std::string &etichetta)
+{
+    const std::size_t inizio = uscita.find(etichetta + ": ");
+    if (inizio == std::string::npos || (inizio > 0 && uscita[inizio - 1] != '\n'))
+        return {};
+    return uscita.substr(inizio, uscita.find("\r\n", inizio) - inizio);
+}
+
+} // namespace
+
+// The check from a script: what a sync would do, from the registry and the
+// database, with nothing changed in either nor in the user's log.
+TEST_F(SincronizzaWindows, IlControlloDiceCheCosaFarebbeLaSincronizzazioneSenzaScrivere)
+{
+    tabella->Inserisci({1, Colore, "00A0FF", 12});
+    tabella->Inserisci({2, Switch, "1", 12});
+    const std::vector<TRiga> righe = tabella->Righe();
+    const TServerFirebird &server = ServerFirebird();
+    const std::wstring registro = FileRegistro();
+    const std::size_t prima = LeggiFile(registro).size();
+    struct TCaso {
+        std::string password;
+        int codice;
+        std::string verdetto;
+    };
+    for (const TCaso &caso : {TCaso{server.password, 0, "--sync adesso: assegnerebbe 00A0FF"},
+                              TCaso{"Sbagliata-7Qx", 1, "--sync adesso: fallirebbe: Database " + server.server}}) {
+        TProcessoProva processo = Controlla(server.Parametri("12", server.utente, caso.password));
+        ASSERT_TRUE(processo.Avviato());
+        EXPECT_EQ(processo.Attendi(), caso.codice);
+        const std::string uscita = processo.Uscita();
+        EXPECT_EQ(processo.Errori(), "");
+        EXPECT_EQ(Riga(uscita, "parametro dbpassword"), "parametro dbpassword: (non mostrata), dalla riga di comando")
+            << uscita;
+        EXPECT_EQ(Riga(uscita, "desktop"),
+                  "desktop: Windows, registro HKEY_CURRENT_USER\\Control Panel\\Colors, valore Background");
+        EXPECT_EQ(Riga(uscita, "--sync adesso").rfind(caso.verdetto, 0), 0u) << uscita;
+        EXPECT_EQ(uscita.find(caso.password), std::string::npos) << uscita;
+    }
+    EXPECT_EQ(tabella->Righe(), righe);
+    EXPECT_EQ(SfondoNelRegistro(), L"16 32 48");
+    EXPECT_EQ(ColoreDiSistema(), RGB(0x10, 0x20, 0x30));
+    EXPECT_EQ(LeggiFile(registro).size(), prima);
+}
+
+// Started from a script with a console, as --help is, and no redirection:
+// the lines reach that console.
+TEST_F(SincronizzaWindows, IlControlloScriveSullaConsoleDelloScript)
+{
+    tabella->Inserisci({1, Colore, "102030", 12});
+    tabella->Inserisci({2, Switch, "1", 12});
+    FreeConsole();
+    ASSERT_TRUE(AllocConsole());
+    const THandle console(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(console.get(), INVALID_HANDLE_VALUE);
+    {
+        TProcessoProva processo = Controlla(ServerFirebird().Parametri("12"), false);
+        ASSERT_TRUE(processo.Avviato());
+        EXPECT_EQ(processo.Attendi(), 0);
+    }
+    // The rows of the screen buffer, long lines wrapped: compared without blanks.
+    CONSOLE_SCREEN_BUFFER_INFO schermo = {};
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(console.get(), &schermo));
+    std::wstring testo;
+    for (SHORT y = 0; y <= schermo.dwCursorPosition.Y; ++y) {
+        std::wstring riga(schermo.dwSize.X, L' ');
+        DWORD letti = 0;
+        ReadConsoleOutputCharacterW(console.get(), riga.data(), schermo.dwSize.X, {0, y}, &letti);
+        testo += riga;
+    }
+    FreeConsole();
+    std::erase(testo, L' ');
+    EXPECT_NE(testo.find(L"--syncadesso:nientedafare:ildesktopmostragià102030"), std::wstring::npos)
+        << Utf8(testo);
+}
+
+namespace {
+
 // A file as an editor writes it: the text (UTF-8 here, "LOGIN" standing for
 // the user's login name, "LOGIN_MAIUSCOLO" for it in capitals, and the
 // server's values for SERVER, ALIAS, UTENTE and PASSWORD) and the encoding
