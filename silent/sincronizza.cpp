@@ -2,6 +2,7 @@
 
 #include "app/stato_main.h"
 #include "app/testo_avvio.h"
+#include "colours/sessione_desktop.h"
 #include "parameters/parametri.h"
 #include "parameters/rapporto_silenzioso.h"
 #include "settings/database.h"
@@ -29,6 +30,11 @@ public:
 // wait plus this much for everything else, and reading the parameters (the
 // system's user database may be on the network) gets this much alone.
 constexpr int MargineSecondi = 30;
+
+// At logon the desktop may come up after this program starts (Plasma's
+// shell): reading and assigning the colour wait for it this long at most,
+// well within the start-up's time limit.
+constexpr int AttesaDesktopSecondi = 15;
 
 // Names what did not answer: a database server that a call is still
 // waiting for, else the desktop (the only other step that talks to another
@@ -66,6 +72,12 @@ void Sincronizza(const std::optional<std::string> &testo)
                                              [messaggio] { return messaggio; });
             parametri = AnalizzaParametri(testo);
         }
+        // A session no backend knows gets nothing written, and says so.
+        if (const auto motivo = SessioneSenzaDesktop()) {
+            SegnalaAvvisoSilenzioso("Velaturo: " + *motivo);
+            TerminaDopoChiusuraConnessioni(0);
+        }
+        ImpostaAttesaDesktop(std::chrono::seconds(AttesaDesktopSecondi));
         const int limite = parametri.Connessione.AttesaSecondi + MargineSecondi;
         const TSorvegliante sorvegliante(std::chrono::seconds(limite),
                                          [limite] { return MessaggioTempoScaduto(limite); });
