@@ -105,7 +105,10 @@ void TStatoMain::AggiornaColoreWindows()
     const auto colore = LeggiColoreFondoSessione();
     FColoreWindows = colore.value_or(0);
     FColoreWindowsNoto = colore.has_value();
-    FVista->MostraColoreWindows(FColoreWindows);
+    if (const auto motivo = SessioneSenzaDesktop())
+        FVista->MostraColoreWindowsIgnoto(*motivo);
+    else
+        FVista->MostraColoreWindows(FColoreWindows);
 }
 
 void TStatoMain::ImpostaColoreWindows(TColor colore)

@@ -346,7 +346,7 @@ TEST_F(PlasmaTest, ASessionNoBackendKnowsGetsOneLineAndNothingWritten)
     TVistaRegistrata vista;
     TStatoMain frm(vista);
     frm.FormCreate(ServerFirebird().Parametri("12"));
-    EXPECT_EQ(vista.Eventi.front(), "Windows 000000");
+    EXPECT_EQ(vista.Eventi.front(), "Windows ignoto: " + motivo);
     try {
         frm.AssegnaFondoCorvidaAWindows();
         ADD_FAILURE() << "the assign command did not fail";
