@@ -55,14 +55,14 @@ bool ShellPronta(GDBusConnection *connessione)
 }
 
 // The session bus with the shell ready on it; nothing when there is no bus,
-// or no ready shell by the end of the wait.
-TConnessione ApriShell()
+// or no ready shell (by the end of the wait, when waiting).
+TConnessione ApriShell(bool attendi)
 {
     TConnessione connessione = ApriBusSessione(AttesaChiamataMs);
     if (!connessione)
         return nullptr;
     while (!ShellPronta(connessione.get())) {
-        if (std::chrono::steady_clock::now() >= FineAttesa)
+        if (!attendi || std::chrono::steady_clock::now() >= FineAttesa)
             return nullptr;
         std::this_thread::sleep_for(PassoAttesa);
     }
@@ -117,7 +117,7 @@ void ImpostaAttesaShellPlasma(std::chrono::milliseconds attesa)
 
 std::optional<TColor> LeggiColorePlasma()
 {
-    const TConnessione connessione = ApriShell();
+    const TConnessione connessione = ApriShell(true);
     if (!connessione)
         return std::nullopt;
     // One line per desktop: its colour, or an empty line for a desktop that
@@ -149,7 +149,8 @@ std::optional<TColor> LeggiColorePlasma()
 
 void ScriviColorePlasma(TColor rgb, bool sessionePlasma)
 {
-    const TConnessione connessione = ApriShell();
+    // Outside Plasma's session a shell that is not there now will not come.
+    const TConnessione connessione = ApriShell(sessionePlasma);
     if (!connessione) {
         if (!sessionePlasma)
             return;

@@ -12,9 +12,9 @@
 // overwrites it), so only a running shell is asked. Kept apart from the rest
 // because GLib's headers clash with Qt's.
 
-// From now on, reading and assigning wait this long at most for the shell to
-// come on the bus, for a logon that may run before the shell is up. No wait
-// unless set.
+// From now on, reading, and assigning in Plasma's own session, wait this
+// long at most for the shell to come on the bus, for a logon that may run
+// before the shell is up. No wait unless set.
 void ImpostaAttesaShellPlasma(std::chrono::milliseconds attesa);
 
 // The colour every desktop (each screen, each activity) shows with the
