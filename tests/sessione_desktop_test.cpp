@@ -21,8 +21,8 @@
 #include <thread>
 
 // The desktop colour in a real Plasma session (the Plasma fixture:
-// scripts/plasma-server, with its own X server, session bus and shell), and
-// in a session no backend knows.
+// scripts/plasma-server, with its own X server, session bus and shell, and
+// two activities, each with its desktop), and in a session no backend knows.
 namespace {
 
 const std::string Colore = "ColoreFondoCorvida";
@@ -97,10 +97,14 @@ public:
                       " r.push(d.wallpaperPlugin + '|' + d.readConfig('Color')); }); print(r.join(';'));");
     }
 
-    // Every desktop with that wallpaper plugin and colour.
-    static void ImpostaDesktop(const std::string &plugin, const std::string &colore)
+    // "plugin|colour" for each of the session's two desktops.
+    static std::string Entrambi(const std::string &desktop) { return desktop + ";" + desktop; }
+
+    // Every desktop, or the last one, with that wallpaper plugin and colour.
+    static void ImpostaDesktop(const std::string &plugin, const std::string &colore, bool soloUltimo = false)
     {
-        Script("desktops().forEach(function (d) { d.wallpaperPlugin = '" + plugin
+        Script(std::string("desktops().forEach(function (d, i, tutti) {")
+               + (soloUltimo ? " if (i != tutti.length - 1) return;" : "") + " d.wallpaperPlugin = '" + plugin
                + "'; d.currentConfigGroup = ['Wallpaper', 'org.kde.color', 'General'];"
                  " d.writeConfig('Color', '"
                + colore + "'); });");
@@ -156,6 +160,19 @@ std::string Contenuto(const std::filesystem::path &file)
     return testo.str();
 }
 
+// The wallpaper lines of the shell's settings file: what the next logon
+// shows. The shell adds lines of its own (the icons' places) when it likes.
+std::string SfondiNelFile()
+{
+    std::istringstream testo(Contenuto(TPlasma::FileImpostazioni()));
+    std::string righe;
+    for (std::string riga; std::getline(testo, riga);) {
+        if (riga.starts_with("[Containments]") || riga.starts_with("wallpaperplugin=") || riga.starts_with("Color="))
+            righe += riga + "\n";
+    }
+    return righe;
+}
+
 class PlasmaTest : public testing::Test
 {
 protected:
@@ -199,14 +216,14 @@ TEST_P(PlasmaSyncTest, TheLogonSyncGivesEveryDesktopTheColourWhenTheSwitchIsOn)
     EXPECT_EQ(esito.codice, 0) << esito.errori;
     EXPECT_EQ(esito.errori, "");
     if (GetParam().assegnato) {
-        EXPECT_EQ(TPlasma::Desktop(), "org.kde.color|#00a0ff");
+        EXPECT_EQ(TPlasma::Desktop(), TPlasma::Entrambi("org.kde.color|#00a0ff"));
         // What the user sees: the whole screen but the panel.
         EXPECT_GT(TPlasma::QuotaSchermo(Azzurro, 0.9), 0.9);
         // Kept by the shell for the next logon.
-        EXPECT_NE(Contenuto(TPlasma::FileImpostazioni()).find("Color=#00a0ff"), std::string::npos);
+        EXPECT_NE(SfondiNelFile().find("Color=#00a0ff"), std::string::npos);
         EXPECT_EQ(ColoreNelKeyfile(), "#00a0ff");
     } else {
-        EXPECT_EQ(TPlasma::Desktop(), "org.kde.image|");
+        EXPECT_EQ(TPlasma::Desktop(), TPlasma::Entrambi("org.kde.image|"));
         EXPECT_LT(TPlasma::QuotaSchermo(Azzurro, 0.01, 1), 0.01);
         EXPECT_EQ(ColoreNelKeyfile(), "#102030");
     }
@@ -222,18 +239,22 @@ TEST_F(PlasmaTest, ReadsTheColourInBothFormsAndAnyOtherWallpaperAsUnknown)
         const char *plugin;
         const char *colore;
         bool nelFile; // written in the settings file while the shell is stopped
+        const char *ultimo; // another colour on the last desktop
         const char *letto;
     };
     // The shell's scripts write "#rrggbb", its settings dialog "r,g,b".
     const TCaso casi[] = {
-        {"org.kde.color", "#00a0ff", false, "00A0FF"},
-        {"org.kde.color", "#00A0FF", false, "00A0FF"},
-        {"org.kde.color", "0,160,255", true, "00A0FF"},
-        {"org.kde.image", "#00a0ff", false, "ignoto"},
+        {"org.kde.color", "#00a0ff", false, nullptr, "00A0FF"},
+        {"org.kde.color", "#00A0FF", false, nullptr, "00A0FF"},
+        {"org.kde.color", "0,160,255", true, nullptr, "00A0FF"},
+        {"org.kde.image", "#00a0ff", false, nullptr, "ignoto"},
+        {"org.kde.color", "#00a0ff", false, "#00a0fe", "ignoto"},
     };
     for (const TCaso &caso : casi) {
         SCOPED_TRACE(caso.colore);
         TPlasma::ImpostaDesktop(caso.plugin, caso.nelFile ? "#ffffff" : caso.colore);
+        if (caso.ultimo)
+            TPlasma::ImpostaDesktop(caso.plugin, caso.ultimo, true);
         if (caso.nelFile) {
             TPlasma::Shell("stop-shell");
             const std::string testo = std::regex_replace(Contenuto(TPlasma::FileImpostazioni()),
@@ -264,7 +285,7 @@ TEST_F(PlasmaTest, TheLogonSyncWaitsForAShellThatStartsAfterIt)
 
     const TEsito esito = Attendi(sincronizza);
     EXPECT_EQ(esito.codice, 0) << esito.errori;
-    EXPECT_EQ(TPlasma::Desktop(), "org.kde.color|#00a0ff");
+    EXPECT_EQ(TPlasma::Desktop(), TPlasma::Entrambi("org.kde.color|#00a0ff"));
     EXPECT_GT(TPlasma::QuotaSchermo(Azzurro, 0.9), 0.9);
 }
 
@@ -273,7 +294,7 @@ TEST_F(PlasmaTest, AShellThatNeverComesGetsOneLineAndNothingWritten)
     tabella.Inserisci({1, Colore, "00A0FF", 12});
     tabella.Inserisci({2, Switch, "1", 12});
     TPlasma::Shell("stop-shell");
-    const std::string prima = Contenuto(TPlasma::FileImpostazioni());
+    const std::string prima = SfondiNelFile();
 
     const TEsito esito = Esegui(QString::fromStdString(PercorsoServizio("velaturo")),
                                 Argomenti(ServerFirebird().Parametri("12")), TPlasma::Ambiente());
@@ -281,7 +302,7 @@ TEST_F(PlasmaTest, AShellThatNeverComesGetsOneLineAndNothingWritten)
     EXPECT_EQ(esito.errori, "Impossibile inizializzare Velaturo:\nLa shell di Plasma (org.kde.plasmashell) non ha "
                             "risposto entro 15 secondi: colore di sfondo non assegnato\n");
     EXPECT_EQ(ColoreNelKeyfile(), "#102030");
-    EXPECT_EQ(Contenuto(TPlasma::FileImpostazioni()), prima);
+    EXPECT_EQ(SfondiNelFile(), prima);
 }
 
 // The window's state in this process, in the Plasma session: what the window
@@ -302,7 +323,7 @@ TEST_F(PlasmaTest, TheWindowShowsAndAssignsPlasmasColour)
     EXPECT_EQ(vista.Eventi.front(), "Windows 102030");
 
     frm.AssegnaFondoCorvidaAWindows();
-    EXPECT_EQ(TPlasma::Desktop(), "org.kde.color|#00a0ff");
+    EXPECT_EQ(TPlasma::Desktop(), TPlasma::Entrambi("org.kde.color|#00a0ff"));
     EXPECT_GT(TPlasma::QuotaSchermo(Azzurro, 0.9), 0.9);
 
     // Another desk of the user stores a new colour; back at the front the
@@ -311,7 +332,7 @@ TEST_F(PlasmaTest, TheWindowShowsAndAssignsPlasmasColour)
     frm.RileggiImpostazioni();
     EXPECT_EQ(vista.Eventi.back(), "Corvida FF8000");
     frm.AssegnaFondoCorvidaAWindows();
-    EXPECT_EQ(TPlasma::Desktop(), "org.kde.color|#ff8000");
+    EXPECT_EQ(TPlasma::Desktop(), TPlasma::Entrambi("org.kde.color|#ff8000"));
     frm.AggiornaColoreWindows();
     EXPECT_EQ(vista.Eventi.back(), "Windows FF8000");
 }
@@ -322,7 +343,7 @@ TEST_F(PlasmaTest, ASessionNoBackendKnowsGetsOneLineAndNothingWritten)
 {
     tabella.Inserisci({1, Colore, "00A0FF", 12});
     tabella.Inserisci({2, Switch, "1", 12});
-    const std::string prima = Contenuto(TPlasma::FileImpostazioni());
+    const std::string prima = SfondiNelFile();
     const std::string motivo = "nessun desktop noto in questa sessione (XDG_CURRENT_DESKTOP=sway, "
                                "XDG_SESSION_TYPE=wayland, nessun display X): il colore di sfondo non si può "
                                "leggere né assegnare";
@@ -354,5 +375,6 @@ TEST_F(PlasmaTest, ASessionNoBackendKnowsGetsOneLineAndNothingWritten)
         EXPECT_EQ(std::string(errore.what()), "Impossibile assegnare il colore di sfondo: " + motivo);
     }
     EXPECT_EQ(ColoreNelKeyfile(), "#102030");
-    EXPECT_EQ(Contenuto(TPlasma::FileImpostazioni()), prima);
+    EXPECT_EQ(SfondiNelFile(), prima);
+    EXPECT_EQ(TPlasma::Desktop(), TPlasma::Entrambi("org.kde.image|"));
 }
