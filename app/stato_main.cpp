@@ -1,6 +1,7 @@
 #include "app/stato_main.h"
 
 #include "colours/colore_hex.h"
+#include "colours/sessione_desktop.h"
 #include "colours/sfondo_desktop.h"
 #include "colours/testo_colore.h"
 #include "common/testo.h"
@@ -56,10 +57,13 @@ void TStatoMain::Avvia()
 
     // The row already holds "1", so nothing is written: many logons of one
     // user at once, and a login that may only read, all get their colour.
+    // In a session no desktop backend knows there is nothing to assign to;
+    // the window's assign command says why.
     if (salvate.assegnazioneAutomatica) {
         FAssegnaAutomaticamente = true;
         FVista->MostraAssegnazioneAutomatica(true);
-        AssegnaSeDiverso();
+        if (!SessioneSenzaDesktop())
+            AssegnaSeDiverso();
     }
 }
 
@@ -102,7 +106,10 @@ void TStatoMain::AggiornaColoreWindows()
     const auto colore = LeggiColoreFondoSessione();
     FColoreWindows = colore.value_or(0);
     FColoreWindowsNoto = colore.has_value();
-    FVista->MostraColoreWindows(FColoreWindows);
+    if (const auto motivo = SessioneSenzaDesktop())
+        FVista->MostraColoreWindowsIgnoto(*motivo);
+    else
+        FVista->MostraColoreWindows(FColoreWindows);
 }
 
 void TStatoMain::ImpostaColoreWindows(TColor colore)

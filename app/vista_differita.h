@@ -3,6 +3,7 @@
 #include "app/vista_main.h"
 
 #include <optional>
+#include <string>
 
 // A view that shows nothing and keeps the last value of each display, to
 // show it later on another view: the state can start before its window
@@ -10,7 +11,16 @@
 class TVistaDifferita : public TVistaMain
 {
 public:
-    void MostraColoreWindows(TColor colore) override { FColoreWindows = colore; }
+    void MostraColoreWindows(TColor colore) override
+    {
+        FColoreWindows = colore;
+        FMotivoIgnoto.reset();
+    }
+    void MostraColoreWindowsIgnoto(const std::string &motivo) override
+    {
+        FColoreWindows.reset();
+        FMotivoIgnoto = motivo;
+    }
     void MostraColoreCorvida(TColor colore) override { FColoreCorvida = colore; }
     void MostraAssegnazioneAutomatica(bool attiva) override { FAssegnazione = attiva; }
 
@@ -19,6 +29,8 @@ public:
     {
         if (FColoreWindows)
             vista.MostraColoreWindows(*FColoreWindows);
+        if (FMotivoIgnoto)
+            vista.MostraColoreWindowsIgnoto(*FMotivoIgnoto);
         if (FColoreCorvida)
             vista.MostraColoreCorvida(*FColoreCorvida);
         if (FAssegnazione)
@@ -27,6 +39,7 @@ public:
 
 private:
     std::optional<TColor> FColoreWindows;
+    std::optional<std::string> FMotivoIgnoto;
     std::optional<TColor> FColoreCorvida;
     std::optional<bool> FAssegnazione;
 };

@@ -2,13 +2,15 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
 find_package(X11 REQUIRED)
 
-# The seam, the desktops that keep the colour in GSettings, Xfce, and the
-# X root for bare window managers; the session bus they may use.
+# The seam, the desktops that keep the colour in GSettings, Xfce, Plasma,
+# and the X root for bare window managers; the session bus they may use.
 target_sources(velaturo_colours PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/sfondo_desktop_linux.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bus_sessione.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/connessione_bus.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sfondo_gsettings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sfondo_xfce.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sfondo_plasma.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sfondo_x11.cpp
 )
 target_link_libraries(velaturo_colours PRIVATE PkgConfig::GIO X11::X11)

@@ -1,7 +1,9 @@
 #include "colours/sfondo_desktop.h"
 
 #include "colours/bus_sessione.h"
+#include "colours/sessione_desktop.h"
 #include "colours/sfondo_gsettings.h"
+#include "colours/sfondo_plasma.h"
 #include "colours/sfondo_x11.h"
 #include "colours/sfondo_xfce.h"
 #include "colours/testo_colore.h"
@@ -9,6 +11,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -26,13 +30,14 @@ struct TNomeDesktop {
 
 // The names a session gives its desktop in XDG_CURRENT_DESKTOP. Each of
 // these desktops keeps its own background setting.
-constexpr std::array<TNomeDesktop, 6> NomiDesktop = {{
+constexpr std::array<TNomeDesktop, 7> NomiDesktop = {{
     {"GNOME", ColoreGnome},
     {"Unity", ColoreGnome},
     {"ubuntu", ColoreGnome},
     {"X-Cinnamon", ColoreCinnamon},
     {"MATE", ColoreMate},
     {"XFCE", LeggiColoreXfce},
+    {"KDE", LeggiColorePlasma},
 }};
 
 // How to read the colour of the desktop the session runs: the first name in
@@ -55,6 +60,17 @@ TLeggiColore DesktopDellaSessione()
     return nullptr;
 }
 
+bool SessionePlasma()
+{
+    return DesktopDellaSessione() == LeggiColorePlasma;
+}
+
+std::string Variabile(const char *nome)
+{
+    const char *valore = std::getenv(nome);
+    return std::string(nome) + (valore != nullptr && *valore != '\0' ? std::string("=") + valore : " non impostata");
+}
+
 // The usual system colour scheme, RRGGBB, by system colour index. Index 1,
 // the desktop background, is the desktop's own current colour.
 constexpr std::array<const char *, 31> ColoriDiSistema = {
@@ -70,6 +86,23 @@ constexpr int IndiceSfondo = 1;
 void PreparaProcessoDesktop()
 {
     EscludiAvvioBusSessione();
+}
+
+// A session that names a known desktop has its backend; any other with an
+// X display has the X root.
+std::optional<std::string> SessioneSenzaDesktop()
+{
+    const char *display = std::getenv("DISPLAY");
+    if (DesktopDellaSessione() != nullptr || (display != nullptr && *display != '\0'))
+        return std::nullopt;
+    return "nessun desktop noto in questa sessione (" + Variabile("XDG_CURRENT_DESKTOP") + ", "
+        + Variabile("XDG_SESSION_TYPE") + ", nessun display X): il colore di sfondo non si può leggere né assegnare";
+}
+
+// Only Plasma's shell may come on the bus after the logon's programs start.
+void ImpostaAttesaDesktop(std::chrono::milliseconds attesa)
+{
+    ImpostaAttesaShellPlasma(attesa);
 }
 
 // Only the session's own desktop: another desktop's setting says nothing of
@@ -88,10 +121,14 @@ TColor LeggiColoreFondoWindows()
 
 // Every desktop present keeps the colour for later logons, whichever of them
 // the user logs on to next; the X root window shows it at once where no
-// desktop draws over it.
+// desktop draws over it. Plasma's shell comes first: in its own session a
+// shell that is not there stops the assignment before anything is written.
 void ScriviColoreFondoWindows(TColor colore)
 {
+    if (const auto motivo = SessioneSenzaDesktop())
+        throw std::runtime_error("Impossibile assegnare il colore di sfondo: " + *motivo);
     const TColor rgb = ColorToRGB(colore);
+    ScriviColorePlasma(rgb, SessionePlasma());
     ScriviColoreGSettings(rgb);
     ScriviColoreXfce(rgb);
     MostraColoreSessioneX11(rgb);

@@ -1,19 +1,13 @@
 #include "colours/sfondo_xfce.h"
 
-#include "colours/bus_sessione.h"
+#include "colours/connessione_bus.h"
 
-#include <gio/gio.h>
-
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <regex>
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 // Xfce keeps the background of each monitor and workspace in the xfconf
@@ -37,83 +31,6 @@ constexpr gint32 StileTinta = 0;
 
 // Every wait on the bus is bounded: a logon never hangs on a stuck daemon.
 constexpr int AttesaMassimaMs = 5000;
-
-struct LiberaOggetto {
-    void operator()(gpointer oggetto) const { g_object_unref(oggetto); }
-};
-struct LiberaVariant {
-    void operator()(GVariant *valore) const { g_variant_unref(valore); }
-};
-struct LiberaErrore {
-    void operator()(GError *errore) const { g_error_free(errore); }
-};
-struct LiberaTesto {
-    void operator()(gchar *testo) const { g_free(testo); }
-};
-struct ChiudiConnessione {
-    void operator()(GDBusConnection *connessione) const
-    {
-        g_dbus_connection_close_sync(connessione, nullptr, nullptr);
-        g_object_unref(connessione);
-    }
-};
-
-using TVariant = std::unique_ptr<GVariant, LiberaVariant>;
-using TErrore = std::unique_ptr<GError, LiberaErrore>;
-using TConnessione = std::unique_ptr<GDBusConnection, ChiudiConnessione>;
-
-// Cancels a GCancellable when a time runs out, unless destroyed first.
-// GDBus bounds its method calls itself, but not opening a connection.
-class TAnnullaDopo
-{
-public:
-    explicit TAnnullaDopo(std::chrono::milliseconds attesa)
-        : FAnnulla(g_cancellable_new()), FFilo([this, attesa] { Attendi(attesa); })
-    {
-    }
-    ~TAnnullaDopo()
-    {
-        {
-            const std::lock_guard blocco(FMutex);
-            FFinito = true;
-        }
-        FCondizione.notify_one();
-        FFilo.join();
-    }
-    TAnnullaDopo(const TAnnullaDopo &) = delete;
-    TAnnullaDopo &operator=(const TAnnullaDopo &) = delete;
-
-    GCancellable *Annulla() const { return FAnnulla.get(); }
-
-private:
-    void Attendi(std::chrono::milliseconds attesa)
-    {
-        std::unique_lock blocco(FMutex);
-        if (!FCondizione.wait_for(blocco, attesa, [this] { return FFinito; }))
-            g_cancellable_cancel(FAnnulla.get());
-    }
-
-    std::unique_ptr<GCancellable, LiberaOggetto> FAnnulla;
-    std::mutex FMutex;
-    std::condition_variable FCondizione;
-    bool FFinito = false;
-    std::thread FFilo;
-};
-
-// A private connection to the session bus that runs, or nothing when there
-// is none.
-TConnessione ApriBusSessione()
-{
-    const auto indirizzo = IndirizzoBusSessione();
-    if (!indirizzo)
-        return nullptr;
-    const TAnnullaDopo limite{std::chrono::milliseconds(AttesaMassimaMs)};
-    return TConnessione(g_dbus_connection_new_for_address_sync(
-        indirizzo->c_str(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
-                                          | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, limite.Annulla(), nullptr));
-}
 
 TVariant ChiamaXfconf(GDBusConnection *connessione, const char *metodo, GVariant *argomenti,
                       const GVariantType *risposta, TErrore &errore)
@@ -272,7 +189,7 @@ struct TXfconf {
 
 TXfconf ApriXfconf()
 {
-    TConnessione connessione = ApriBusSessione();
+    TConnessione connessione = ApriBusSessione(AttesaMassimaMs);
     if (!connessione)
         return {};
     TVariant proprieta = LeggiProprieta(connessione.get());

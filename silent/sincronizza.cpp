@@ -2,6 +2,7 @@
 
 #include "app/stato_main.h"
 #include "app/testo_avvio.h"
+#include "colours/sessione_desktop.h"
 #include "parameters/parametri.h"
 #include "parameters/rapporto_silenzioso.h"
 #include "settings/database.h"
@@ -25,6 +26,11 @@ public:
     void MostraColoreCorvida(TColor) override {}
     void MostraAssegnazioneAutomatica(bool) override {}
 };
+
+// At logon the desktop may come up after this program starts (Plasma's
+// shell): reading and assigning the colour wait for it this long at most,
+// well within the start-up's time limit.
+constexpr int AttesaDesktopSecondi = 15;
 
 } // namespace
 
@@ -62,6 +68,12 @@ void Sincronizza(const std::optional<std::string> &testo)
         }
         for (const std::string &avviso : parametri.Avvisi)
             SegnalaAvvisoSilenzioso("Velaturo: " + avviso);
+        // A session no backend knows gets nothing written, and says so.
+        if (const auto motivo = SessioneSenzaDesktop()) {
+            SegnalaAvvisoSilenzioso("Velaturo: " + *motivo);
+            TerminaDopoChiusuraConnessioni(0);
+        }
+        ImpostaAttesaDesktop(std::chrono::seconds(AttesaDesktopSecondi));
         const int limite = parametri.Connessione.AttesaSecondi + MargineSecondi;
         const TSorvegliante sorvegliante(std::chrono::seconds(limite),
                                          [limite] { return MessaggioTempoScaduto(limite); });

@@ -3,6 +3,7 @@
 #include "app/stato_main.h"
 #include "app/testo_avvio.h"
 #include "colours/colore_hex.h"
+#include "colours/sessione_desktop.h"
 #include "colours/sfondo_desktop.h"
 #include "colours/testo_colore.h"
 #include "common/testo.h"
@@ -194,6 +195,12 @@ int Controlla(const std::optional<std::string> &testo)
 
     if (database.Connesso())
         database.Chiudi();
+    // In a session no backend knows, the sync stops before the database
+    // and writes nothing.
+    if (const auto senzaDesktop = SessioneSenzaDesktop()) {
+        Riga("--sync adesso", "niente da fare: " + *senzaDesktop);
+        return 0;
+    }
     if (errore) {
         Riga("--sync adesso", "fallirebbe: " + *errore);
         return 1;

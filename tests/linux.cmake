@@ -18,15 +18,22 @@ foreach(bus xfconf xfconf_locked)
     add_test(NAME ${bus}_start COMMAND ${PROJECT_SOURCE_DIR}/scripts/xfconf-server start
              ${CMAKE_BINARY_DIR}/${bus} ${opzioni})
     add_test(NAME ${bus}_stop COMMAND ${PROJECT_SOURCE_DIR}/scripts/xfconf-server stop ${CMAKE_BINARY_DIR}/${bus})
-    set_tests_properties(${bus}_start PROPERTIES FIXTURES_SETUP "Xfconf;Servizi")
-    set_tests_properties(${bus}_stop PROPERTIES FIXTURES_CLEANUP "Xfconf;Servizi")
+    set_tests_properties(${bus}_start PROPERTIES FIXTURES_SETUP "Xfconf;Servizi;ServiziPlasma")
+    set_tests_properties(${bus}_stop PROPERTIES FIXTURES_CLEANUP "Xfconf;Servizi;ServiziPlasma")
 endforeach()
+# A private Plasma session (X server, session bus, shell), only for the
+# tests that need it.
+add_test(NAME plasma_start COMMAND ${PROJECT_SOURCE_DIR}/scripts/plasma-server start ${CMAKE_BINARY_DIR}/plasma)
+add_test(NAME plasma_stop COMMAND ${PROJECT_SOURCE_DIR}/scripts/plasma-server stop ${CMAKE_BINARY_DIR}/plasma)
+set_tests_properties(plasma_start PROPERTIES FIXTURES_SETUP "Plasma;ServiziPlasma")
+set_tests_properties(plasma_stop PROPERTIES FIXTURES_CLEANUP "Plasma;ServiziPlasma")
 # One fixture and one lock name for all services, because discovered tests
-# take each property as a single value.
-set_tests_properties(firebird_start PROPERTIES FIXTURES_SETUP "Firebird;Servizi")
-set_tests_properties(firebird_stop PROPERTIES FIXTURES_CLEANUP "Firebird;Servizi")
-set_tests_properties(xvfb_start PROPERTIES FIXTURES_SETUP "Xvfb;Servizi")
-set_tests_properties(xvfb_stop PROPERTIES FIXTURES_CLEANUP "Xvfb;Servizi")
+# take each property as a single value: Servizi, and ServiziPlasma for the
+# tests that need the Plasma session too.
+set_tests_properties(firebird_start PROPERTIES FIXTURES_SETUP "Firebird;Servizi;ServiziPlasma")
+set_tests_properties(firebird_stop PROPERTIES FIXTURES_CLEANUP "Firebird;Servizi;ServiziPlasma")
+set_tests_properties(xvfb_start PROPERTIES FIXTURES_SETUP "Xvfb;Servizi;ServiziPlasma")
+set_tests_properties(xvfb_stop PROPERTIES FIXTURES_CLEANUP "Xvfb;Servizi;ServiziPlasma")
 
 # Text and colour conversions: nothing but that code, no services.
 add_executable(plain_tests ${VELATURO_PLAIN_TEST_SOURCES})
@@ -75,6 +82,16 @@ velaturo_service_tests(settings_tests impostazioni_test.cpp)
 velaturo_service_tests(desktop_tests sfondo_linux_test.cpp sfondo_desktop_test.cpp)
 add_dependencies(desktop_tests sonda_desktop)
 velaturo_service_tests(startup_tests avvio_test.cpp sincronizza_test.cpp caricamento_test.cpp)
+# The Plasma session and a session no backend knows.
+add_executable(session_desktop_tests sessione_desktop_test.cpp support/main_test.cpp)
+target_link_libraries(session_desktop_tests PRIVATE velaturo_test_support Qt6::Network)
+add_dependencies(session_desktop_tests velaturo sonda_desktop)
+gtest_discover_tests(session_desktop_tests
+    PROPERTIES
+        FIXTURES_REQUIRED ServiziPlasma
+        RESOURCE_LOCK servizi
+        ENVIRONMENT "VELATURO_BUILD_DIR=${CMAKE_BINARY_DIR}"
+        TIMEOUT 120)
 include(${CMAKE_CURRENT_SOURCE_DIR}/finestra.cmake OPTIONAL)
 target_compile_definitions(startup_tests PRIVATE VELATURO_VERSIONE="${PROJECT_VERSION}")
 

@@ -148,7 +148,7 @@ TEST_F(SfondoDesktopTest, ReadsTheColourOfTheDesktopTheSessionRuns)
         {"XFCE", RGBColore(0xC0, 0xD0, 0xE0)},
         // No desktop that keeps a setting: the X root's own colour.
         {std::nullopt, RGBColore(0x33, 0x66, 0x99)},
-        {"KDE", RGBColore(0x33, 0x66, 0x99)},
+        {"LXQt", RGBColore(0x33, 0x66, 0x99)},
         {"", RGBColore(0x33, 0x66, 0x99)},
     };
     for (const TCaso &caso : casi) {
@@ -184,6 +184,7 @@ TEST_F(SfondoDesktopTest, ADesktopWithNoColourOfItsOwnShowsAnUnknownColour)
         {"Xfce with pictures and a gradient", "XFCE", [this] { PreparaXfce(); }},
         {"Xfce with two colours", "XFCE", [this] { xfconf->ImpostaSfondo(SfondoA1, RGBColore(1, 2, 3), 0); }},
         {"Xfce with no session bus", "XFCE", [] { setenv("DBUS_SESSION_BUS_ADDRESS", TAmbienteDesktop::NessunBus().c_str(), 1); }},
+        {"Plasma with no shell running", "KDE", [] {}},
         {"new X session", std::nullopt, [] { NuovaSessioneX11(); }},
         {"X with no display", std::nullopt, [] { unsetenv("DISPLAY"); }},
     };
@@ -198,7 +199,7 @@ TEST_F(SfondoDesktopTest, ADesktopWithNoColourOfItsOwnShowsAnUnknownColour)
         EXPECT_EQ(LeggiColoreFondoSessione(), std::nullopt);
         EXPECT_EQ(LeggiColoreFondoWindows(), 0);
         // Assigning a colour makes it known.
-        if (std::getenv("DISPLAY") != nullptr && caso.desktop != "XFCE") {
+        if (std::getenv("DISPLAY") != nullptr && caso.desktop != "XFCE" && caso.desktop != "KDE") {
             ScriviColoreFondoWindows(RGBColore(0x00, 0xA0, 0xFF));
             EXPECT_EQ(LeggiColoreFondoSessione(), RGBColore(0x00, 0xA0, 0xFF));
         }

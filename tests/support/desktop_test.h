@@ -32,6 +32,9 @@ std::optional<std::string> ValoreNelKeyfile(const std::string &gruppo, const std
 // top-left pixel.
 bool DisplayDisponibile();
 TColor PixelRadice();
+// The share of the screen of DISPLAY (":N") that shows the colour, from 0
+// to 1: what the user sees, whatever window draws it.
+double QuotaSchermoColore(const std::string &display, TColor colore);
 // The root window as a new X session has it: black, and no pixmap named for
 // compositors.
 void NuovaSessioneX11();

@@ -50,6 +50,32 @@ TColor PixelRadice()
     return colore;
 }
 
+double QuotaSchermoColore(const std::string &nomeDisplay, TColor colore)
+{
+    const std::unique_ptr<Display, ChiudiDisplay> display(XOpenDisplay(nomeDisplay.c_str()));
+    if (!display)
+        throw std::runtime_error("no X display " + nomeDisplay);
+    Display *d = display.get();
+    const int schermo = DefaultScreen(d);
+    const auto larghezza = static_cast<unsigned>(DisplayWidth(d, schermo));
+    const auto altezza = static_cast<unsigned>(DisplayHeight(d, schermo));
+    XImage *immagine = XGetImage(d, RootWindow(d, schermo), 0, 0, larghezza, altezza, AllPlanes, ZPixmap);
+    if (immagine == nullptr)
+        throw std::runtime_error("cannot read the screen of " + nomeDisplay);
+    unsigned long uguali = 0;
+    for (unsigned y = 0; y < altezza; ++y) {
+        for (unsigned x = 0; x < larghezza; ++x) {
+            const unsigned long pixel = XGetPixel(immagine, static_cast<int>(x), static_cast<int>(y));
+            if (RGBColore(Componente(pixel, immagine->red_mask), Componente(pixel, immagine->green_mask),
+                          Componente(pixel, immagine->blue_mask))
+                == colore)
+                ++uguali;
+        }
+    }
+    XDestroyImage(immagine);
+    return static_cast<double>(uguali) / (static_cast<double>(larghezza) * altezza);
+}
+
 void NuovaSessioneX11()
 {
     const std::unique_ptr<Display, ChiudiDisplay> display(XOpenDisplay(nullptr));

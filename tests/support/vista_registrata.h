@@ -11,6 +11,10 @@ class TVistaRegistrata : public TVistaMain
 {
 public:
     void MostraColoreWindows(TColor colore) override { Eventi.push_back("Windows " + ColorToHex(colore)); }
+    void MostraColoreWindowsIgnoto(const std::string &motivo) override
+    {
+        Eventi.push_back("Windows ignoto: " + motivo);
+    }
     void MostraColoreCorvida(TColor colore) override { Eventi.push_back("Corvida " + ColorToHex(colore)); }
     void MostraAssegnazioneAutomatica(bool attiva) override
     {

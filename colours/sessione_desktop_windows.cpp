@@ -1,0 +1,9 @@
+#include "colours/sessione_desktop.h"
+
+// The registry and the system colours are there in every Windows session.
+std::optional<std::string> SessioneSenzaDesktop()
+{
+    return std::nullopt;
+}
+
+void ImpostaAttesaDesktop(std::chrono::milliseconds) {}

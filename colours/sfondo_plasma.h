@@ -1,0 +1,29 @@
+#pragma once
+
+#include "colours/colore.h"
+
+#include <chrono>
+#include <optional>
+
+// Plasma's desktops, through its shell (plasmashell) on the session bus: the
+// shell runs scripts that read and change each desktop's wallpaper, and
+// keeps what they set in its own settings for later logons. Its settings
+// file cannot be written while it runs (it ignores the change and later
+// overwrites it), so only a running shell is asked. Kept apart from the rest
+// because GLib's headers clash with Qt's.
+
+// From now on, reading, and assigning in Plasma's own session, wait this
+// long at most for the shell to come on the bus, for a logon that may run
+// before the shell is up. No wait unless set.
+void ImpostaAttesaShellPlasma(std::chrono::milliseconds attesa);
+
+// The colour every desktop (each screen, each activity) shows with the
+// colour wallpaper. Nothing when no shell answers, when a desktop shows
+// another wallpaper (a picture) or when the desktops differ.
+std::optional<TColor> LeggiColorePlasma();
+
+// The colour wallpaper in that colour on every desktop. The shell redraws
+// at once (a fade of a few tenths of a second). Without a shell: when the
+// session is Plasma's it throws std::runtime_error once the wait above is
+// over, else nothing is done. A script the shell refuses throws.
+void ScriviColorePlasma(TColor rgb, bool sessionePlasma);
