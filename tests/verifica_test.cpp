@@ -210,6 +210,7 @@ struct CasoVerdetto {
     std::vector<TRiga> righe;
     std::optional<std::string> desktop; // XDG_CURRENT_DESKTOP; GNOME's keyfile shows #102030
     std::function<std::vector<std::string>()> attese;
+    bool display = true; // with the desktop named: an X display, else a Wayland session with none
 };
 
 class VerdettoTest : public VerificaTest, public testing::WithParamInterface<CasoVerdetto>
@@ -223,7 +224,12 @@ TEST_P(VerdettoTest, TellsWhatASyncWouldDoAndExitsZero)
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     if (GetParam().desktop) {
         ambiente.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QString::fromStdString(*GetParam().desktop));
-        ambiente.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+        if (GetParam().display) {
+            ambiente.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+        } else {
+            ambiente.remove(QStringLiteral("DISPLAY"));
+            ambiente.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+        }
     }
     const TEsito esito = ControllaSenzaModifiche(Argomenti(ServerFirebird().Parametri("12")), ambiente);
     EXPECT_EQ(esito.codice, 0) << esito.uscita;
@@ -277,7 +283,15 @@ INSTANTIATE_TEST_SUITE_P(
                      [] { return std::vector<std::string>{"desktop: X11, la finestra radice (nessun desktop noto: XDG_CURRENT_DESKTOP=Sconosciuto)",
                       "colore del desktop: sconosciuto: la finestra radice dello schermo :97 non mostra un colore impostato "
                       "(un'immagine, lo sfondo del server X, o lo schermo non è raggiungibile)",
-                      "--sync adesso: assegnerebbe 00A0FF"}; }}),
+                      "--sync adesso: assegnerebbe 00A0FF"}; }},
+        // No desktop known and no X: the sync writes nothing and succeeds.
+        CasoVerdetto{"NoBackendKnowsTheSession",
+                     {{1, Colore, "00A0FF", 12}, {2, Switch, "1", 12}},
+                     "Sconosciuto",
+                     [] { return std::vector<std::string>{"--sync adesso: niente da fare: nessun desktop noto in questa sessione "
+                      "(XDG_CURRENT_DESKTOP=Sconosciuto, XDG_SESSION_TYPE=wayland, nessun display X): "
+                      "il colore di sfondo non si può leggere né assegnare"}; },
+                     false}),
     [](const testing::TestParamInfo<CasoVerdetto> &caso) { return std::string(caso.param.nome); });
 
 // What keeps a --sync from succeeding: the line that says it, the verdict,
