@@ -129,8 +129,10 @@ bench_wine_start() {
     trap 'bench_wine_stop; bench_cleanup' EXIT
     mkdir "$work/cartella" "$WINEPREFIX"
     cp "$windows"/pacchetto/* "$windows"/bench/velaturo_bench_{minima,dialogo}_win32.exe "$work/cartella/"
-    "$bench_wineserver" -p </dev/null >/dev/null 2>&1
-    "$wine64" "$windows/tests/tieni_desktop.exe" </dev/null >/dev/null 2>&1
+    # The first program creates the prefix; its helper processes inherit the
+    # output, so it goes to a file.
+    { "$bench_wineserver" -p && "$wine64" "$windows/tests/tieni_desktop.exe"; } </dev/null >"$work/wine.log" 2>&1 ||
+        { echo "Wine did not start (exit status $?):" >&2; tail -n 20 "$work/wine.log" >&2; exit 1; }
     "$wine64" "$windows/tests/tieni_desktop.exe" --resta </dev/null >/dev/null 2>&1 &
 }
 bench_wine_stop() {
@@ -140,7 +142,8 @@ bench_wine_stop() {
 
 # Sets the registry's desktop colour (text "R G B") in the prefix.
 bench_wine_registry_colour() {
-    "$wine64" reg add 'HKCU\Control Panel\Colors' /v Background /t REG_SZ /d "$1" /f >/dev/null 2>&1
+    "$wine64" reg add 'HKCU\Control Panel\Colors' /v Background /t REG_SZ /d "$1" /f </dev/null >"$work/reg.log" 2>&1 ||
+        { echo "wine reg add failed (exit status $?):" >&2; tail -n 20 "$work/reg.log" >&2; exit 1; }
 }
 
 # Prints the CPU time (ms, user + system) spent so far by the Wine server and
