@@ -141,9 +141,20 @@ bench_wine_stop() {
 }
 
 # Sets the registry's desktop colour (text "R G B") in the prefix.
+# Under a heavy load Wine now and then fails to start a program, with exit
+# status 1 and no word (about once in a few hundred starts here): tried up to
+# three times.
 bench_wine_registry_colour() {
-    "$wine64" reg add 'HKCU\Control Panel\Colors' /v Background /t REG_SZ /d "$1" /f </dev/null >"$work/reg.log" 2>&1 ||
-        { echo "wine reg add failed (exit status $?):" >&2; tail -n 20 "$work/reg.log" >&2; exit 1; }
+    local prova esito
+    for prova in 1 2 3; do
+        esito=0
+        "$wine64" reg add 'HKCU\Control Panel\Colors' /v Background /t REG_SZ /d "$1" /f </dev/null \
+            >"$work/reg.log" 2>&1 || esito=$?
+        ((esito == 0)) && return
+        echo "wine reg add failed (try $prova, exit status $esito)" >&2
+    done
+    tail -n 20 "$work/reg.log" >&2
+    exit 1
 }
 
 # Prints the CPU time (ms, user + system) spent so far by the Wine server and
