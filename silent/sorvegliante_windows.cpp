@@ -48,6 +48,7 @@ void Sorveglia(TLimite &limite)
 
 } // namespace
 
+// Nothing of the object's own: the limit is the process's (above).
 struct TSorvegliante::TDati {
 };
 
