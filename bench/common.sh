@@ -84,3 +84,99 @@ bench_table() {
             }
         }'
 }
+
+# The Windows benches (under Wine). bench_windows_build WINDOWS_BUILD_DIR
+# checks the cross build that scripts/windows-tests leaves (package folder,
+# yardsticks, the desktop keeper) and prints its path.
+bench_windows_build() {
+    local windows file
+    windows=$(realpath -m "${1:-$root/build-windows/x86_64}")
+    for file in pacchetto/velaturo.exe pacchetto/fbclient.dll bench/velaturo_bench_minima_win32.exe \
+        bench/velaturo_bench_dialogo_win32.exe tests/tieni_desktop.exe; do
+        [[ -f $windows/$file ]] ||
+            { echo "$windows/$file is missing: build $windows first (scripts/windows-tests)" >&2; exit 1; }
+    done
+    printf '%s\n' "$windows"
+}
+
+# The Linux helpers the Windows benches need (bench/misura.cpp,
+# bench/prima_finestra.cpp): from the build folder given, else built alone in
+# a Release build in build-bench/. Prints the folder.
+bench_helpers_build() {
+    local build=${1:-$root/build-bench}
+    if [[ -z ${1:-} ]]; then
+        { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
+            cmake --build "$build" -j2 --target velaturo_bench_misura velaturo_bench_prima_finestra; } \
+            >"$work/build.log" 2>&1 || { tail -n 30 "$work/build.log" >&2; exit 1; }
+    fi
+    [[ -x $build/bench/velaturo_bench_misura && -x $build/bench/velaturo_bench_prima_finestra ]] ||
+        { echo "no bench/velaturo_bench_misura and bench/velaturo_bench_prima_finestra in $build" >&2; exit 1; }
+    printf '%s\n' "$build"
+}
+
+# A throw-away Wine prefix in $work with one Wine server and its desktop
+# process up for the whole run, as on a desk: both sides pay Wine's start of
+# a process alike, never the prefix's or the server's. Sets $wine64. Puts the
+# package folder's three files and the yardsticks of WINDOWS_BUILD_DIR
+# together in $work/cartella, so that both sides load the same fbclient.dll
+# from their own folder. Stops Wine on exit.
+bench_wine_start() {
+    local windows=$1
+    wine64=/usr/lib/wine/wine64
+    bench_wineserver=/usr/lib/wine/wineserver64
+    export WINEPREFIX=$work/prefisso WINEARCH=win64 WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    trap 'bench_wine_stop; bench_cleanup' EXIT
+    mkdir "$work/cartella" "$WINEPREFIX"
+    cp "$windows"/pacchetto/* "$windows"/bench/velaturo_bench_{minima,dialogo}_win32.exe "$work/cartella/"
+    # The first program creates the prefix; its helper processes inherit the
+    # output, so it goes to a file.
+    { "$bench_wineserver" -p && "$wine64" "$windows/tests/tieni_desktop.exe"; } </dev/null >"$work/wine.log" 2>&1 ||
+        { echo "Wine did not start (exit status $?):" >&2; tail -n 20 "$work/wine.log" >&2; exit 1; }
+    "$wine64" "$windows/tests/tieni_desktop.exe" --resta </dev/null >/dev/null 2>&1 &
+}
+bench_wine_stop() {
+    "$bench_wineserver" -k >/dev/null 2>&1 || true
+    "$bench_wineserver" -w >/dev/null 2>&1 || true
+}
+
+# Sets the registry's desktop colour (text "R G B") in the prefix.
+# Under a heavy load Wine now and then fails to start a program, with exit
+# status 1 and no word (about once in a few hundred starts here): tried up to
+# three times.
+bench_wine_registry_colour() {
+    local prova esito
+    for prova in 1 2 3; do
+        esito=0
+        "$wine64" reg add 'HKCU\Control Panel\Colors' /v Background /t REG_SZ /d "$1" /f </dev/null \
+            >"$work/reg.log" 2>&1 || esito=$?
+        ((esito == 0)) && return
+        echo "wine reg add failed (try $prova, exit status $esito)" >&2
+    done
+    tail -n 20 "$work/reg.log" >&2
+    exit 1
+}
+
+# Prints the CPU time (ms, user + system) spent so far by the Wine server and
+# the prefix's resident processes (desktop, services): what a program makes
+# them do is part of what it costs. Call bench_wine_residents once they are up.
+bench_wine_residents() {
+    local pid
+    bench_wine_pids=()
+    for pid in $(pgrep -u "$(id -u)" .); do
+        if [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == /usr/lib/wine/* ]] &&
+            tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+            bench_wine_pids+=("$pid")
+        fi
+    done
+}
+bench_wine_cpu() {
+    local pid ticks=0 stat campi
+    for pid in "${bench_wine_pids[@]}"; do
+        stat=$(cat "/proc/$pid/stat" 2>/dev/null) || continue
+        stat=${stat##*) }
+        read -r -a campi <<<"$stat"
+        ticks=$((ticks + campi[11] + campi[12]))
+    done
+    echo $((ticks * 1000 / $(getconf CLK_TCK)))
+}

@@ -6,12 +6,13 @@
 //   sincronizza_minima SERVER:ALIAS USER USER_CODE    (password in ISC_PASSWORD)
 //
 // The job: read the user's colour and switch from TABX in one statement (a
-// read-only transaction, committed), read the desktop colour from GSettings;
-// with the switch on and the colours different, store the colour in
-// GSettings and show it on the X root window.
+// read-only transaction, committed; bench/tabx_minima.c), detach, read the
+// desktop colour from GSettings; with the switch on and the colours
+// different, store the colour in GSettings and show it on the X root window.
+
+#include "tabx_minima.h"
 
 #include <gio/gio.h>
-#include <ibase.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -24,24 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-ISC_STATUS_ARRAY stato;
-
-void Controlla(const char *dove)
-{
-    if (stato[0] == 1 && stato[1] != 0) {
-        std::fprintf(stderr, "%s: ", dove);
-        isc_print_status(stato);
-        _exit(1);
-    }
-}
-
-void AggiungiDpb(std::string &dpb, char etichetta, const char *valore)
-{
-    dpb += etichetta;
-    dpb += static_cast<char>(std::strlen(valore));
-    dpb += valore;
-}
 
 void MostraSuRadice(unsigned rgb)
 {
@@ -81,66 +64,18 @@ int main(int argc, char **argv)
     }
     const long utente = std::strtol(argv[3], nullptr, 10);
 
-    std::string dpb(1, isc_dpb_version1);
-    AggiungiDpb(dpb, isc_dpb_user_name, argv[2]);
-    AggiungiDpb(dpb, isc_dpb_password, std::getenv("ISC_PASSWORD"));
-    isc_db_handle db = 0;
-    isc_attach_database(stato, 0, argv[1], &db, static_cast<short>(dpb.size()), dpb.data());
-    Controlla("attach");
-
-    isc_tr_handle tr = 0;
-    static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
-                               isc_tpb_rec_version, isc_tpb_nowait};
-    isc_start_transaction(stato, &tr, 1, &db, static_cast<short>(sizeof tpb), tpb);
-    Controlla("start");
-
-    // NOME and TESTO of the user's two rows.
-    char sql[256];
-    std::snprintf(sql, sizeof sql,
-                  "SELECT NOME, TESTO FROM TABX WHERE UTENTE = %ld AND NOME IN "
-                  "('ColoreFondoCorvida', 'ColoreFondoAssegnaAutomaticamenteFondoCorvida')",
-                  utente);
-    isc_stmt_handle st = 0;
-    isc_dsql_allocate_statement(stato, &db, &st);
-    Controlla("allocate");
-    alignas(XSQLDA) char spazio[XSQLDA_LENGTH(2)];
-    auto *uscita = reinterpret_cast<XSQLDA *>(spazio);
-    uscita->version = SQLDA_VERSION1;
-    uscita->sqln = 2;
-    isc_dsql_prepare(stato, &tr, &st, 0, sql, 3, uscita);
-    Controlla("prepare");
-    char nome[2 + 256], testo[2 + 1024];
-    short nulli[2];
-    uscita->sqlvar[0].sqldata = nome;
-    uscita->sqlvar[1].sqldata = testo;
-    for (int i = 0; i < 2; ++i) {
-        uscita->sqlvar[i].sqltype = SQL_VARYING + 1;
-        uscita->sqlvar[i].sqlind = &nulli[i];
-    }
-    isc_dsql_execute(stato, &tr, &st, 1, nullptr);
-    Controlla("execute");
-
-    std::string colore, interruttore;
-    while (isc_dsql_fetch(stato, &st, 1, uscita) == 0) {
-        const std::string n(nome + 2, static_cast<std::size_t>(*reinterpret_cast<short *>(nome)));
-        const std::string t = nulli[1] ? std::string()
-                                       : std::string(testo + 2, static_cast<std::size_t>(*reinterpret_cast<short *>(testo)));
-        (n == "ColoreFondoCorvida" ? colore : interruttore) = t;
-    }
-    isc_dsql_free_statement(stato, &st, DSQL_drop);
+    char letto[16], interruttore[16];
+    isc_db_handle db = LeggiTabx(argv[1], argv[2], std::getenv("ISC_PASSWORD"), utente, letto, interruttore);
+    Stacca(&db);
+    const std::string colore = letto;
 
     GSettings *impostazioni = g_settings_new("org.gnome.desktop.background");
     gchar *desktop = g_settings_get_string(impostazioni, "primary-color");
 
-    isc_commit_transaction(stato, &tr);
-    Controlla("commit");
-    isc_detach_database(stato, &db);
-    Controlla("detach");
-
     std::string atteso = "#" + colore;
     for (char &c : atteso)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (interruttore == "1" && colore.size() == 6 && strcasecmp(atteso.c_str(), desktop) != 0) {
+    if (std::strcmp(interruttore, "1") == 0 && colore.size() == 6 && strcasecmp(atteso.c_str(), desktop) != 0) {
         g_settings_set_string(impostazioni, "primary-color", atteso.c_str());
         g_settings_sync();
         MostraSuRadice(static_cast<unsigned>(std::strtoul(colore.c_str(), nullptr, 16)));

@@ -16,6 +16,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# What is shipped is optimised: a new build folder is a Release build unless
+# told otherwise (scripts/windows-package asks for one in any case).
+set(CMAKE_BUILD_TYPE_INIT Release)
 
 # The Firebird client headers are the same for every platform: the cross
 # build takes the host's (Debian's firebird-dev: firebird/ and ibase.h with

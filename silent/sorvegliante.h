@@ -15,7 +15,7 @@
 // object goes away.
 // One at a time. On POSIX systems the limit is kept by the thread that
 // TerminaAiSegnali started (segnali.h), which must have been called first;
-// elsewhere by a thread of the object's own.
+// elsewhere by one thread that the first object starts for the process.
 class TSorvegliante
 {
 public:

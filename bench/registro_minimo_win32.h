@@ -1,0 +1,10 @@
+/* The registry part of the Windows yardsticks (bench/sincronizza_minima_win32.c,
+ * bench/dialogo_minimo_win32.c), written only for the benchmarks. */
+#ifndef VELATURO_BENCH_REGISTRO_MINIMO_WIN32_H
+#define VELATURO_BENCH_REGISTRO_MINIMO_WIN32_H
+
+/* The registry's desktop colour (HKCU\Control Panel\Colors\Background) as
+ * 0xRRGGBB, or -1 when there is none. */
+long LeggiColoreRegistro(void);
+
+#endif
