@@ -592,6 +592,34 @@ TEST_F(SincronizzaTest, ANetworkThatGoesSilentOnceConnectedFailsNamingTheDatabas
     EXPECT_EQ(tabella.Righe(), prima);
 }
 
+// The desktop is written from what its settings hold once the database
+// answered: another program's change made meanwhile stays.
+TEST_F(SincronizzaTest, ADesktopSettingChangedWhileTheDatabaseStallsIsKept)
+{
+    tabella.Inserisci({1, Colore, "00A0FF", 12});
+    tabella.Inserisci({2, Switch, "1", 12});
+    ImpostaChiaveSfondo(SchemaGnome, "picture-uri", "file:///prima.png");
+    const TServerFirebird &server = ServerFirebird();
+    TInoltroSilenzioso inoltro;
+    inoltro.SilenziaDopoLApertura();
+
+    QProcess processo;
+    processo.start(QString::fromStdString(PercorsoServizio("velaturo")),
+                   Argomenti(server.Parametri("12") + " DBServer " + inoltro.Server() + " dbtimeout 20"));
+    ASSERT_TRUE(processo.waitForStarted());
+    // The program has read the desktop and waits for its settings.
+    for (int attesa = 0; attesa < 300 && inoltro.InSilenzio() == 0; ++attesa)
+        usleep(100000);
+    ASSERT_GT(inoltro.InSilenzio(), 0);
+    ImpostaChiaveSfondo(SchemaGnome, "picture-uri", "file:///dopo.png");
+    inoltro.Riprendi();
+    ASSERT_TRUE(processo.waitForFinished(-1));
+
+    EXPECT_EQ(processo.exitCode(), 0) << processo.readAllStandardError().toStdString();
+    EXPECT_EQ(ColoreNelKeyfile(), "#00a0ff");
+    EXPECT_EQ(ValoreNelKeyfile("org/gnome/desktop/background", "picture-uri"), "file:///dopo.png");
+}
+
 TEST(SincronizzaSegnaliTest, SigintAndSigtermEndTheProgramWhileItConnects)
 {
     for (const int segnale : {SIGINT, SIGTERM}) {

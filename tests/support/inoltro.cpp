@@ -50,6 +50,7 @@ struct TCoppia {
     bool parlaClient = false;
     bool silenziosa = false;
     bool chiusa = false;
+    std::string trattenuto; // from the client when the connection went silent
 
     ~TCoppia()
     {
@@ -72,6 +73,15 @@ TInoltroSilenzioso::TInoltroSilenzioso(std::chrono::seconds durata)
         throw std::runtime_error("the relay cannot listen on 127.0.0.1");
     const auto fine = std::chrono::steady_clock::now() + durata;
     FFilo = std::thread([this, fine] { Inoltra(fine); });
+}
+
+void TInoltroSilenzioso::Riprendi()
+{
+    FTurniConcessi = -1;
+    FSilenzio = false;
+    const char riprendi = 1;
+    if (write(FSveglia[1], &riprendi, 1) != 1)
+        std::terminate();
 }
 
 TInoltroSilenzioso::~TInoltroSilenzioso()
@@ -137,8 +147,23 @@ void TInoltroSilenzioso::Inoltra(std::chrono::steady_clock::time_point fine)
         }
         if (poll(attese.data(), attese.size(), static_cast<int>(resto.count())) < 0)
             return;
-        if (attese[0].revents != 0)
-            return;
+        if (attese[0].revents != 0) {
+            char comando = 0;
+            if (read(FSveglia[0], &comando, 1) != 1 || comando == 0)
+                return;
+            for (TCoppia &coppia : coppie) {
+                if (coppia.silenziosa && !coppia.chiusa) {
+                    coppia.silenziosa = false;
+                    coppia.parlaClient = true;
+                    if (!ScriviTutto(coppia.server, coppia.trattenuto.data(),
+                                     static_cast<ssize_t>(coppia.trattenuto.size())))
+                        coppia.chiusa = true;
+                    coppia.trattenuto.clear();
+                }
+            }
+            FInSilenzio = 0;
+            continue;
+        }
         if (attese[1].revents & POLLIN) {
             const int client = accept4(FAscolto, nullptr, nullptr, SOCK_CLOEXEC);
             if (client >= 0) {
@@ -148,6 +173,8 @@ void TInoltroSilenzioso::Inoltra(std::chrono::steady_clock::time_point fine)
                 if (server < 0 || connect(server, reinterpret_cast<sockaddr *>(&indirizzo), sizeof indirizzo) != 0)
                     coppie.back().chiusa = true;
                 coppie.back().silenziosa = FTurniConcessi == 0;
+                if (coppie.back().silenziosa)
+                    ++FInSilenzio;
                 FTurni = 0;
             }
         }
@@ -171,6 +198,8 @@ void TInoltroSilenzioso::Inoltra(std::chrono::steady_clock::time_point fine)
                 const int concessi = FTurniConcessi;
                 if (concessi >= 0 && coppia.turni > concessi) {
                     coppia.silenziosa = true;
+                    coppia.trattenuto.assign(dati, static_cast<size_t>(letti));
+                    ++FInSilenzio;
                     continue;
                 }
             }

@@ -38,6 +38,13 @@ public:
     // through the relay first.
     void SilenziaDopoLApertura();
 
+    // Forwarding starts again on every connection, with what the client
+    // sent when its connection went silent: a network that stalled and
+    // came back.
+    void Riprendi();
+    // How many connections are silent now.
+    int InSilenzio() const { return FInSilenzio; }
+
 private:
     void Inoltra(std::chrono::steady_clock::time_point fine);
 
@@ -47,5 +54,6 @@ private:
     std::atomic<bool> FSilenzio = false;
     std::atomic<int> FTurniConcessi = -1;
     std::atomic<int> FTurni = 0;
+    std::atomic<int> FInSilenzio = 0;
     std::thread FFilo;
 };
