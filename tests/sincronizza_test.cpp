@@ -289,7 +289,7 @@ TEST_F(SincronizzaTest, DesktopSettingThatCannotBeCommittedFailsWithExitCodeOne)
 
     const TEsito esito = Sincronizza(Argomenti(ServerFirebird().Parametri("12")), ambiente);
     EXPECT_EQ(esito.codice, 1);
-    EXPECT_NE(esito.errori.find("Impossibile inizializzare Velaturo:\nImpossibile salvare la chiave "
+    EXPECT_NE(esito.errori.find("Impossibile inizializzare Velaturo:\nImpossibile assegnare il colore al desktop: Impossibile salvare la chiave "
                                 "primary-color di org.gnome.desktop.background: "),
               std::string::npos)
         << esito.errori;
@@ -553,7 +553,8 @@ TEST_F(SincronizzaTest, AFrozenServerIsGivenUpAfterTheConnectionWait)
     const TProcessoFermo fermo(PidServerFirebird());
     const TEsito esito = Sincronizza(Argomenti(server.Parametri("12") + " dbtimeout 1"));
     EXPECT_EQ(esito.codice, 1);
-    EXPECT_EQ(esito.errori.rfind("Impossibile inizializzare Velaturo:\nDatabase " + server.server + ":"
+    EXPECT_EQ(esito.errori.rfind("Impossibile inizializzare Velaturo:\nImpossibile connettersi al database: Database "
+                                     + server.server + ":"
                                      + server.alias + ", utente " + server.utente + ": ",
                                  0),
               0u)
@@ -583,7 +584,8 @@ TEST_F(SincronizzaTest, ANetworkThatGoesSilentOnceConnectedFailsNamingTheDatabas
     inoltro.SilenziaDopoLApertura();
     const TEsito esito = Sincronizza(Argomenti(server.Parametri("12") + " DBServer " + inoltro.Server() + " dbtimeout 1"));
     EXPECT_EQ(esito.codice, 1);
-    EXPECT_EQ(esito.errori.rfind("Impossibile inizializzare Velaturo:\nDatabase " + inoltro.Server() + ":" + server.alias
+    EXPECT_EQ(esito.errori.rfind("Impossibile inizializzare Velaturo:\nImpossibile leggere le impostazioni: Database "
+                                     + inoltro.Server() + ":" + server.alias
                                      + ", utente " + server.utente + ": nessuna risposta dal server entro 9 secondi",
                                  0),
               0u)
