@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/prese.h"
+
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -48,9 +50,10 @@ public:
 private:
     void Inoltra(std::chrono::steady_clock::time_point fine);
 
-    int FAscolto = -1;
-    int FSveglia[2] = {-1, -1};
+    TPresa FAscolto = PresaNulla;
     int FPortaServer = 0;
+    std::atomic<bool> FFine = false;
+    std::atomic<bool> FRiprendi = false;
     std::atomic<bool> FSilenzio = false;
     std::atomic<int> FTurniConcessi = -1;
     std::atomic<int> FTurni = 0;
