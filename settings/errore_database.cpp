@@ -13,27 +13,34 @@ TErroreDatabase::TErroreDatabase(const std::string &dove, const std::string &tes
 
 namespace {
 
-bool Contiene(const std::vector<std::intptr_t> &codici, std::intptr_t codice)
-{
-    return std::find(codici.begin(), codici.end(), codice) != codici.end();
-}
+constexpr const char *ConnessioneInterrotta = "la connessione con il server del database si è interrotta";
+
+// The failures users meet, by the client's code, most telling first.
+struct TFrase {
+    std::intptr_t codice;
+    const char *frase;
+};
+const TFrase Frasi[] = {
+    {isc_login, "utente o password del database errati"},
+    {isc_no_priv, "l'utente del database non ha i permessi necessari sulla tabella TABX"},
+    {isc_dsql_relation_err, "la tabella TABX non esiste nel database"},
+    {isc_io_open_err, "database non trovato sul server"},
+    {isc_bad_db_format, "il file indicato non è un database"},
+    {isc_net_read_err, ConnessioneInterrotta},
+    {isc_net_write_err, ConnessioneInterrotta},
+    {isc_conn_lost, ConnessioneInterrotta},
+    {isc_lost_db_connection, ConnessioneInterrotta},
+    {isc_att_shutdown, ConnessioneInterrotta},
+    {isc_network_error, "server del database non raggiungibile"},
+    {isc_unavailable, "server del database non disponibile"},
+};
 
 std::string FraseItaliana(const std::vector<std::intptr_t> &codici)
 {
-    if (Contiene(codici, isc_login))
-        return "utente o password del database errati";
-    if (Contiene(codici, isc_no_priv))
-        return "l'utente del database non ha i permessi necessari sulla tabella TABX";
-    if (Contiene(codici, isc_dsql_relation_err))
-        return "la tabella TABX non esiste nel database";
-    if (Contiene(codici, isc_io_error) && Contiene(codici, isc_io_open_err))
-        return "database non trovato sul server";
-    if (Contiene(codici, isc_bad_db_format))
-        return "il file indicato non è un database";
-    if (Contiene(codici, isc_network_error))
-        return "server del database non raggiungibile";
-    if (Contiene(codici, isc_unavailable))
-        return "server del database non disponibile";
+    for (const TFrase &frase : Frasi) {
+        if (std::find(codici.begin(), codici.end(), frase.codice) != codici.end())
+            return frase.frase;
+    }
     return "";
 }
 
@@ -42,12 +49,9 @@ std::string FraseItaliana(const std::vector<std::intptr_t> &codici)
 TErroreDatabase TErroreDatabase::DelClient(const std::string &dove, const std::string &testo,
                                            std::vector<std::intptr_t> codici)
 {
-    TErroreDatabase errore(dove, testo, codici);
-    std::string frase = FraseItaliana(codici);
-    if (frase.empty() && errore.ConnessionePersa())
-        frase = "la connessione con il server del database si è interrotta";
+    const std::string frase = FraseItaliana(codici);
     if (frase.empty())
-        return errore;
+        return TErroreDatabase(dove, testo, std::move(codici));
     TErroreDatabase spiegato(dove, frase + " (" + testo + ")", std::move(codici));
     spiegato.FTesto = testo;
     return spiegato;

@@ -12,6 +12,18 @@ namespace {
 // How often the relay looks at what the test asked (stop, resume).
 constexpr int IntervalloMs = 20;
 
+bool InviaTutto(TPresa presa, const char *dati, std::size_t lunghezza)
+{
+    while (lunghezza > 0) {
+        const long inviati = InviaParte(presa, dati, lunghezza);
+        if (inviati <= 0)
+            return false;
+        dati += inviati;
+        lunghezza -= static_cast<std::size_t>(inviati);
+    }
+    return true;
+}
+
 // A client's connection and the relay's own to the server.
 struct TCoppia {
     TCoppia(TPresa client_, TPresa server_) : client(client_), server(server_) {}

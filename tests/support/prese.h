@@ -19,7 +19,8 @@ TPresa ConnettiInLocale(int porta);
 // What arrived, up to `dimensione` bytes; 0 or less once the peer closed or
 // on a failure.
 long Ricevi(TPresa presa, char *dati, std::size_t dimensione);
-bool InviaTutto(TPresa presa, const char *dati, std::size_t lunghezza);
+// Sends what it can of the data at once: how much, 0 or less on a failure.
+long InviaParte(TPresa presa, const char *dati, std::size_t lunghezza);
 void ChiudiPresa(TPresa presa);
 // Waits up to `millisecondi` for any of the sockets to be readable (or
 // closed); `pronte` tells which. False on a failure of the wait.

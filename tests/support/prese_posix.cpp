@@ -69,16 +69,9 @@ long Ricevi(TPresa presa, char *dati, std::size_t dimensione)
     return static_cast<long>(recv(Descrittore(presa), dati, dimensione, 0));
 }
 
-bool InviaTutto(TPresa presa, const char *dati, std::size_t lunghezza)
+long InviaParte(TPresa presa, const char *dati, std::size_t lunghezza)
 {
-    while (lunghezza > 0) {
-        const ssize_t scritti = send(Descrittore(presa), dati, lunghezza, MSG_NOSIGNAL);
-        if (scritti <= 0)
-            return false;
-        dati += scritti;
-        lunghezza -= static_cast<std::size_t>(scritti);
-    }
-    return true;
+    return static_cast<long>(send(Descrittore(presa), dati, lunghezza, MSG_NOSIGNAL));
 }
 
 void ChiudiPresa(TPresa presa)

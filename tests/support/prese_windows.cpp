@@ -81,16 +81,9 @@ long Ricevi(TPresa presa, char *dati, std::size_t dimensione)
     return recv(Presa(presa), dati, static_cast<int>(dimensione), 0);
 }
 
-bool InviaTutto(TPresa presa, const char *dati, std::size_t lunghezza)
+long InviaParte(TPresa presa, const char *dati, std::size_t lunghezza)
 {
-    while (lunghezza > 0) {
-        const int scritti = send(Presa(presa), dati, static_cast<int>(lunghezza), 0);
-        if (scritti <= 0)
-            return false;
-        dati += scritti;
-        lunghezza -= static_cast<std::size_t>(scritti);
-    }
-    return true;
+    return send(Presa(presa), dati, static_cast<int>(lunghezza), 0);
 }
 
 void ChiudiPresa(TPresa presa)
