@@ -8,8 +8,27 @@
 #include "settings/database.h"
 #include "settings/impostazioni.h"
 
+#include <exception>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
+
+namespace {
+
+// Runs one step of an operation; its failure says first, in Italian, what
+// failed, then where and why.
+template<typename TPasso>
+decltype(auto) Passo(const char *cosa, TPasso passo)
+{
+    try {
+        return passo();
+    } catch (const std::exception &errore) {
+        throw std::runtime_error(std::string(cosa) + ": " + errore.what());
+    }
+}
+
+} // namespace
 
 TStatoMain::TStatoMain(TVistaMain &vista) : FVista(&vista) {}
 
@@ -42,7 +61,7 @@ void TStatoMain::FormCreate(TParametri parametri)
 void TStatoMain::Avvia()
 {
     FUtente = FParams.CodiceUtente;
-    ConnettiDatabase(*FDatabase, FParams.Connessione);
+    Passo("Impossibile connettersi al database", [this] { ConnettiDatabase(*FDatabase, FParams.Connessione); });
     AggiornaColoreWindows();
 
     // Both settings come in one read-only transaction: fewer messages with the
@@ -71,8 +90,9 @@ void TStatoMain::Avvia()
 // "1" (blanks around it apart) turns the switch on.
 TStatoMain::TImpostazioniSalvate TStatoMain::LeggiImpostazioniSalvate()
 {
-    const std::vector<std::string> testi = LeggiImpostazioni(
-        *FDatabase, {ImpostazioneColoreCorvida, ImpostazioneAssegnazioneAutomatica}, FUtente);
+    const std::vector<std::string> testi = Passo("Impossibile leggere le impostazioni", [this] {
+        return LeggiImpostazioni(*FDatabase, {ImpostazioneColoreCorvida, ImpostazioneAssegnazioneAutomatica}, FUtente);
+    });
     const auto corvida = HexToColor(testi[0]);
     return {corvida.value_or(FColoreWindows), corvida.has_value(), InterruttoreAcceso(testi[1])};
 }
@@ -103,7 +123,7 @@ void TStatoMain::LeggiParametri(const std::optional<std::string_view> &primoArgo
 
 void TStatoMain::AggiornaColoreWindows()
 {
-    const auto colore = LeggiColoreFondoSessione();
+    const auto colore = Passo("Impossibile leggere il colore del desktop", [] { return LeggiColoreFondoSessione(); });
     FColoreWindows = colore.value_or(0);
     FColoreWindowsNoto = colore.has_value();
     if (const auto motivo = SessioneSenzaDesktop())
@@ -114,7 +134,7 @@ void TStatoMain::AggiornaColoreWindows()
 
 void TStatoMain::ImpostaColoreWindows(TColor colore)
 {
-    ScriviColoreFondoWindows(colore);
+    Passo("Impossibile assegnare il colore al desktop", [colore] { ScriviColoreFondoWindows(colore); });
     FColoreWindows = colore;
     FColoreWindowsNoto = true;
     FVista->MostraColoreWindows(FColoreWindows);
@@ -131,7 +151,9 @@ void TStatoMain::ImpostaColoreCorvida(TColor colore)
     FColoreCorvida = colore;
     FVista->MostraColoreCorvida(FColoreCorvida);
     try {
-        ScriviImpostazione(*FDatabase, ImpostazioneColoreCorvida, FUtente, ColorToHex(FColoreCorvida));
+        Passo("Impossibile salvare il colore Corvida", [this] {
+            ScriviImpostazione(*FDatabase, ImpostazioneColoreCorvida, FUtente, ColorToHex(FColoreCorvida));
+        });
     } catch (...) {
         // The window goes on showing what is stored.
         FColoreCorvida = precedente;
@@ -145,7 +167,9 @@ void TStatoMain::ImpostaColoreCorvida(TColor colore)
 void TStatoMain::ImpostaAssegnazioneAutomatica(bool attiva)
 {
     try {
-        ScriviImpostazione(*FDatabase, ImpostazioneAssegnazioneAutomatica, FUtente, attiva ? "1" : "0");
+        Passo("Impossibile salvare l'assegnazione automatica", [this, attiva] {
+            ScriviImpostazione(*FDatabase, ImpostazioneAssegnazioneAutomatica, FUtente, attiva ? "1" : "0");
+        });
     } catch (...) {
         // The switch goes back to the state that is stored.
         FAssegnaAutomaticamente = !attiva;

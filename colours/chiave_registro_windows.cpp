@@ -129,8 +129,28 @@ void TChiaveRegistro::ScriviTesto(const std::wstring &nome, const std::wstring &
         Fallisci("scrivere il valore «" + Utf16InUtf8(nome) + "» in", esito);
 }
 
+namespace {
+
+// The failures users meet, in Italian before the system's own words.
+std::string MotivoItaliano(LSTATUS codice)
+{
+    switch (codice) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return "il disco è pieno";
+    case ERROR_ACCESS_DENIED:
+        return "accesso negato";
+    default:
+        return "";
+    }
+}
+
+} // namespace
+
 void TChiaveRegistro::Fallisci(const std::string &azione, LSTATUS codice) const
 {
+    const std::string sistema = MessaggioErroreWin32(static_cast<DWORD>(codice));
+    const std::string motivo = MotivoItaliano(codice);
     throw std::runtime_error("Impossibile " + azione + ' ' + FDescrizione + ": "
-                             + MessaggioErroreWin32(static_cast<DWORD>(codice)));
+                             + (motivo.empty() ? sistema : motivo + " (" + sistema + ")"));
 }

@@ -12,5 +12,6 @@ target_sources(velaturo_colours PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/sfondo_xfce.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sfondo_plasma.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sfondo_x11.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_atomico_linux.cpp
 )
 target_link_libraries(velaturo_colours PRIVATE PkgConfig::GIO X11::X11)

@@ -1,5 +1,6 @@
 #include "colours/sfondo_gsettings.h"
 
+#include "colours/file_atomico_linux.h"
 #include "colours/testo_colore.h"
 #include "common/testo.h"
 
@@ -41,9 +42,73 @@ struct LiberaAlbero {
     void operator()(GTree *albero) const { g_tree_unref(albero); }
 };
 
+struct LiberaFileChiavi {
+    void operator()(GKeyFile *file) const { g_key_file_free(file); }
+};
+
 using TSchema = std::unique_ptr<GSettingsSchema, LiberaSchema>;
 using TImpostazioni = std::unique_ptr<GSettings, LiberaOggetto>;
 using TVariant = std::unique_ptr<GVariant, LiberaVariant>;
+using TBackend = std::unique_ptr<GSettingsBackend, LiberaOggetto>;
+using TTesto = std::unique_ptr<gchar, LiberaTesto>;
+
+// The keyfile backend (GSETTINGS_BACKEND=keyfile) reads its file once and
+// then follows it only through a main loop that a logon never runs: its
+// copy may be older than the file, and writing through it would put back
+// what other programs changed since. It also writes the file in a way that
+// a full disk empties. So its file is read afresh for every operation, and
+// written here (RiscriviFile).
+constexpr const char *TipoBackendKeyfile = "GKeyfileSettingsBackend";
+
+struct TFileKeyfile {
+    std::string file;
+    std::string radice;                // root-path, "/"
+    std::optional<std::string> gruppo; // root-group
+    std::optional<std::string> predefiniti; // defaults-dir
+};
+
+std::optional<std::string> ProprietaTesto(GObject *oggetto, const char *nome)
+{
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(oggetto), nome) == nullptr)
+        return std::nullopt;
+    gchar *valore = nullptr;
+    g_object_get(oggetto, nome, &valore, nullptr);
+    const TTesto testo(valore);
+    return testo ? std::optional<std::string>(testo.get()) : std::nullopt;
+}
+
+// The file of the default backend, when it is a keyfile.
+std::optional<TFileKeyfile> FileKeyfile(GSettingsBackend *backend)
+{
+    if (std::strcmp(G_OBJECT_TYPE_NAME(backend), TipoBackendKeyfile) != 0)
+        return std::nullopt;
+    GObject *oggetto = G_OBJECT(backend);
+    auto file = ProprietaTesto(oggetto, "filename");
+    if (!file)
+        file = std::string(g_get_user_config_dir()) + "/glib-2.0/settings/keyfile";
+    return TFileKeyfile{*file, ProprietaTesto(oggetto, "root-path").value_or("/"),
+                        ProprietaTesto(oggetto, "root-group"), ProprietaTesto(oggetto, "defaults-dir")};
+}
+
+TBackend BackendPredefinito()
+{
+    return TBackend(g_settings_backend_get_default());
+}
+
+// The default backend, or for a keyfile a new backend of the same file,
+// which reads what the file holds now.
+TBackend BackendAggiornato()
+{
+    TBackend predefinito = BackendPredefinito();
+    const auto keyfile = FileKeyfile(predefinito.get());
+    if (!keyfile)
+        return predefinito;
+    const char *gruppo = keyfile->gruppo ? keyfile->gruppo->c_str() : nullptr;
+    const char *predefiniti = keyfile->predefiniti ? keyfile->predefiniti->c_str() : nullptr;
+    return TBackend(G_SETTINGS_BACKEND(g_object_new(G_OBJECT_TYPE(predefinito.get()), "filename",
+                                                    keyfile->file.c_str(), "root-path", keyfile->radice.c_str(),
+                                                    "root-group", gruppo, "defaults-dir", predefiniti, nullptr)));
+}
 
 struct TSfondoAperto {
     const char *schema = nullptr;
@@ -54,7 +119,7 @@ struct TSfondoAperto {
 
 // g_settings_new() aborts the process when the schema is missing, so look
 // the schema and the key up first.
-TSfondoAperto ApriSchema(const char *id)
+TSfondoAperto ApriSchema(const char *id, GSettingsBackend *backend)
 {
     GSettingsSchemaSource *sorgente = g_settings_schema_source_get_default();
     if (sorgente == nullptr)
@@ -65,7 +130,7 @@ TSfondoAperto ApriSchema(const char *id)
     const char *percorso = g_settings_schema_get_path(schema.get());
     if (percorso == nullptr)
         return {};
-    return {id, TImpostazioni(g_settings_new_full(schema.get(), nullptr, nullptr)), percorso,
+    return {id, TImpostazioni(g_settings_new_full(schema.get(), backend, nullptr)), percorso,
             static_cast<bool>(g_settings_schema_has_key(schema.get(), ChiaveSfumatura))};
 }
 
@@ -102,11 +167,85 @@ void Aggiungi(GTree *albero, const std::string &chiave, const char *testo)
     g_tree_insert(albero, g_strdup(chiave.c_str()), g_variant_ref_sink(g_variant_new_string(testo)));
 }
 
+// The group and the key under which the keyfile keeps a setting's path, as
+// the keyfile backend names them: the path under root-path, split at its
+// last "/"; a key right under root-path is in root-group.
+std::pair<std::string, std::string> VoceKeyfile(const TFileKeyfile &keyfile, const std::string &percorso)
+{
+    const std::string resto = percorso.substr(keyfile.radice.size());
+    const auto barra = resto.rfind('/');
+    if (barra == std::string::npos)
+        return {keyfile.gruppo.value_or(""), resto};
+    return {resto.substr(0, barra), resto.substr(barra + 1)};
+}
+
+struct TVoce {
+    std::string percorso; // in the backend, "/org/.../primary-color"
+    const char *testo;
+};
+
+// Only these keys change, in the file as it is at this moment.
+void ScriviNelKeyfile(const TFileKeyfile &keyfile, const std::vector<TVoce> &voci)
+{
+    RiscriviFile(keyfile.file, [&](const std::string &contenuto) -> std::optional<std::string> {
+        const std::unique_ptr<GKeyFile, LiberaFileChiavi> file(g_key_file_new());
+        GError *errore = nullptr;
+        if (!contenuto.empty()
+            && !g_key_file_load_from_data(file.get(), contenuto.data(), contenuto.size(),
+                                          static_cast<GKeyFileFlags>(G_KEY_FILE_KEEP_COMMENTS
+                                                                     | G_KEY_FILE_KEEP_TRANSLATIONS),
+                                          &errore)) {
+            const std::string motivo = errore->message;
+            g_error_free(errore);
+            throw std::runtime_error("Impossibile scrivere " + keyfile.file
+                                     + ": il file non è un file di impostazioni valido e resta com'è (" + motivo
+                                     + ")");
+        }
+        for (const TVoce &voce : voci) {
+            const auto [gruppo, chiave] = VoceKeyfile(keyfile, voce.percorso);
+            const TVariant valore(g_variant_ref_sink(g_variant_new_string(voce.testo)));
+            const TTesto stampato(g_variant_print(valore.get(), FALSE));
+            g_key_file_set_value(file.get(), gruppo.c_str(), chiave.c_str(), stampato.get());
+        }
+        gsize lunghezza = 0;
+        const TTesto dati(g_key_file_to_data(file.get(), &lunghezza, nullptr));
+        std::string nuovo(dati.get(), lunghezza);
+        if (nuovo == contenuto)
+            return std::nullopt;
+        return nuovo;
+    });
+}
+
+// Every key of every schema in one change of the backend: dconf commits one
+// change. The change is queued for the backend; wait for it, since the
+// program may end right after. A backend that cannot commit it (dconf
+// without a session bus) only logs a warning and drops it, so the values
+// read back tell whether it was kept.
+void ScriviNelBackend(GSettingsBackend *backend, const std::vector<TSfondoAperto> &sfondi,
+                      const std::vector<TVoce> &voci, const std::string &testo)
+{
+    const std::unique_ptr<GTree, LiberaAlbero> albero(g_tree_new_full(
+        ConfrontaChiavi, nullptr, g_free, reinterpret_cast<GDestroyNotify>(g_variant_unref)));
+    for (const TVoce &voce : voci)
+        Aggiungi(albero.get(), voce.percorso, voce.testo);
+    if (!G_SETTINGS_BACKEND_GET_CLASS(backend)->write_tree(backend, albero.get(), nullptr))
+        NonModificabile(ChiaveColore, sfondi.front().schema);
+    g_settings_sync();
+    for (const TSfondoAperto &sfondo : sfondi) {
+        if (LeggiTesto(sfondo.impostazioni.get(), ChiaveColore) != testo) {
+            throw std::runtime_error("Impossibile salvare " + NomeChiave(ChiaveColore, sfondo.schema)
+                                     + ": il servizio delle impostazioni non ha registrato la modifica"
+                                       " (dconf senza bus di sessione D-Bus?)");
+        }
+    }
+}
+
 } // namespace
 
 std::optional<TColor> LeggiColoreGSettings(const char *schema)
 {
-    const TSfondoAperto sfondo = ApriSchema(schema);
+    const TBackend backend = BackendAggiornato();
+    const TSfondoAperto sfondo = ApriSchema(schema, backend.get());
     if (!sfondo.impostazioni)
         return std::nullopt;
     GSettings *impostazioni = sfondo.impostazioni.get();
@@ -120,9 +259,10 @@ std::optional<TColor> LeggiColoreGSettings(const char *schema)
 
 void ScriviColoreGSettings(TColor rgb)
 {
+    const TBackend backend = BackendAggiornato();
     std::vector<TSfondoAperto> sfondi;
     for (const char *schema : SchemiSfondo) {
-        if (TSfondoAperto sfondo = ApriSchema(schema); sfondo.impostazioni)
+        if (TSfondoAperto sfondo = ApriSchema(schema, backend.get()); sfondo.impostazioni)
             sfondi.push_back(std::move(sfondo));
     }
     if (sfondi.empty())
@@ -135,30 +275,15 @@ void ScriviColoreGSettings(TColor rgb)
             NonModificabile(ChiaveSfumatura, sfondo.schema);
     }
 
-    // Every key of every schema in one change of the backend: the keyfile
-    // is written once, dconf commits one change.
     const std::string testo = TestoGSettings(rgb);
-    const std::unique_ptr<GTree, LiberaAlbero> albero(g_tree_new_full(
-        ConfrontaChiavi, nullptr, g_free, reinterpret_cast<GDestroyNotify>(g_variant_unref)));
+    std::vector<TVoce> voci;
     for (const TSfondoAperto &sfondo : sfondi) {
-        Aggiungi(albero.get(), sfondo.percorso + ChiaveColore, testo.c_str());
+        voci.push_back({sfondo.percorso + ChiaveColore, testo.c_str()});
         if (sfondo.haSfumatura)
-            Aggiungi(albero.get(), sfondo.percorso + ChiaveSfumatura, SfumaturaTinta);
+            voci.push_back({sfondo.percorso + ChiaveSfumatura, SfumaturaTinta});
     }
-    const std::unique_ptr<GSettingsBackend, LiberaOggetto> backend(g_settings_backend_get_default());
-    if (!G_SETTINGS_BACKEND_GET_CLASS(backend.get())->write_tree(backend.get(), albero.get(), nullptr))
-        NonModificabile(ChiaveColore, sfondi.front().schema);
-
-    // The change is queued for the backend; wait for it, since the program
-    // may end right after. A backend that cannot commit it (dconf without a
-    // session bus) only logs a warning and drops it, so the values read back
-    // tell whether it was kept.
-    g_settings_sync();
-    for (const TSfondoAperto &sfondo : sfondi) {
-        if (LeggiTesto(sfondo.impostazioni.get(), ChiaveColore) != testo) {
-            throw std::runtime_error("Impossibile salvare " + NomeChiave(ChiaveColore, sfondo.schema)
-                                     + ": il servizio delle impostazioni non ha registrato la modifica"
-                                       " (dconf senza bus di sessione D-Bus?)");
-        }
-    }
+    if (const auto keyfile = FileKeyfile(backend.get()))
+        ScriviNelKeyfile(*keyfile, voci);
+    else
+        ScriviNelBackend(backend.get(), sfondi, voci, testo);
 }

@@ -158,6 +158,11 @@ void MostraColoreSessioneX11(TColor rgb)
     const Atom rootPmap = atomi[0];
     const Atom esetrootPmap = atomi[1];
 
+    // Keep the pixmap alive after this connection closes, also when this
+    // process is killed half-way: the properties never name a pixmap that
+    // is gone. The next setter frees it through the properties below.
+    XSetCloseDownMode(d, RetainPermanent);
+
     // Reading, freeing and replacing the previous pixmap is one step for
     // every setter: two processes showing a colour at the same moment (two
     // logons of one user) must not free each other's pixmap half-way, nor
@@ -167,10 +172,9 @@ void MostraColoreSessioneX11(TColor rgb)
 
     // Compositors paint the root from the pixmap named in these properties.
     // A pixmap named by both was left by a previous setter that kept its
-    // resources on exit; free it before replacing it with ours.
+    // resources on exit; it is freed once ours has taken its place.
     const Pixmap precedente = LeggiPixmap(d, radice, rootPmap);
-    if (precedente != None && precedente == LeggiPixmap(d, radice, esetrootPmap))
-        XKillClient(d, precedente);
+    const bool lasciato = precedente != None && precedente == LeggiPixmap(d, radice, esetrootPmap);
 
     const Pixmap tinta = CreaPixmapTinta(d, radice, schermo, PixelDelColore(d, schermo, rgb));
     for (const Atom proprieta : {rootPmap, esetrootPmap}) {
@@ -179,10 +183,8 @@ void MostraColoreSessioneX11(TColor rgb)
     }
     XSetWindowBackgroundPixmap(d, radice, tinta);
     XClearWindow(d, radice);
-
-    // Keep the pixmap alive after this connection closes; the next setter
-    // frees it through the properties above.
-    XSetCloseDownMode(d, RetainPermanent);
+    if (lasciato)
+        XKillClient(d, precedente);
     XUngrabServer(d);
     XSync(d, False);
 }

@@ -2,6 +2,10 @@
 
 #include "colours/connessione_bus.h"
 
+#include <gio/gio.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <regex>
@@ -113,7 +117,7 @@ GVariant *RgbaDaColore(TColor rgb)
 
 struct TProprieta {
     std::string nome;
-    GVariant *valore; // floating, taken by the call
+    GVariant *valore; // floating, taken by the call (or held by the caller); nothing to reset the property
 };
 
 // The answer to one SetProperty call.
@@ -153,32 +157,51 @@ private:
 };
 
 // Sends every write at once and waits once for all the answers, each bounded
-// by the call's own time limit. The first refusal, in the order given, is
-// reported.
-void ImpostaProprieta(GDBusConnection *connessione, const std::vector<TProprieta> &proprieta)
+// by the call's own time limit.
+std::vector<TRisposta> InviaProprieta(GDBusConnection *connessione, const std::vector<TProprieta> &proprieta)
 {
     std::vector<TRisposta> risposte(proprieta.size());
-    {
-        const TContestoRisposte contesto;
-        for (std::size_t i = 0; i < proprieta.size(); ++i) {
-            g_dbus_connection_call(connessione, ServizioXfconf, OggettoXfconf, InterfacciaXfconf, "SetProperty",
-                                   g_variant_new("(ssv)", CanaleDesktop, proprieta[i].nome.c_str(),
-                                                 proprieta[i].valore),
-                                   nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, AttesaMassimaMs, nullptr,
-                                   RispostaArrivata, &risposte[i]);
-        }
-        for (const TRisposta &risposta : risposte) {
-            while (!risposta.arrivata)
-                g_main_context_iteration(contesto.Contesto(), TRUE);
-        }
-    }
+    const TContestoRisposte contesto;
     for (std::size_t i = 0; i < proprieta.size(); ++i) {
-        if (GError *errore = risposte[i].errore.get()) {
-            g_dbus_error_strip_remote_error(errore);
-            throw std::runtime_error("Impossibile scrivere la proprietà " + proprieta[i].nome + " del canale xfconf "
-                                     + CanaleDesktop + ": " + errore->message);
+        GVariant *argomenti = proprieta[i].valore != nullptr
+            ? g_variant_new("(ssv)", CanaleDesktop, proprieta[i].nome.c_str(), proprieta[i].valore)
+            : g_variant_new("(ssb)", CanaleDesktop, proprieta[i].nome.c_str(), FALSE);
+        g_dbus_connection_call(connessione, ServizioXfconf, OggettoXfconf, InterfacciaXfconf,
+                               proprieta[i].valore != nullptr ? "SetProperty" : "ResetProperty", argomenti, nullptr,
+                               G_DBUS_CALL_FLAGS_NO_AUTO_START, AttesaMassimaMs, nullptr, RispostaArrivata,
+                               &risposte[i]);
+    }
+    for (const TRisposta &risposta : risposte) {
+        while (!risposta.arrivata)
+            g_main_context_iteration(contesto.Contesto(), TRUE);
+    }
+    return risposte;
+}
+
+// The first refusal, in the order given, is reported; the properties
+// written before it are put back as `prima` held them, so that the desktop
+// is never left half changed.
+void ImpostaProprieta(GDBusConnection *connessione, const std::vector<TProprieta> &proprieta, GVariant *prima)
+{
+    const std::vector<TRisposta> risposte = InviaProprieta(connessione, proprieta);
+    const auto rifiuto = std::find_if(risposte.begin(), risposte.end(),
+                                      [](const TRisposta &risposta) { return risposta.errore != nullptr; });
+    if (rifiuto == risposte.end())
+        return;
+    std::vector<TProprieta> ripristino;
+    std::vector<TVariant> precedenti; // held until the calls took them
+    for (std::size_t i = 0; i < proprieta.size(); ++i) {
+        if (risposte[i].errore == nullptr) {
+            TVariant valore(g_variant_lookup_value(prima, proprieta[i].nome.c_str(), nullptr));
+            ripristino.push_back({proprieta[i].nome, valore.get()});
+            precedenti.push_back(std::move(valore));
         }
     }
+    InviaProprieta(connessione, ripristino);
+    GError *errore = rifiuto->errore.get();
+    g_dbus_error_strip_remote_error(errore);
+    throw std::runtime_error("Impossibile scrivere la proprietà " + proprieta[rifiuto - risposte.begin()].nome
+                             + " del canale xfconf " + CanaleDesktop + ": " + errore->message);
 }
 
 // The connection and the backgrounds' properties, when the daemon runs.
@@ -235,5 +258,5 @@ void ScriviColoreXfce(TColor rgb)
         proprieta.push_back({cartella + ProprietaColore, RgbaDaColore(rgb)});
         proprieta.push_back({cartella + ProprietaStile, g_variant_new_int32(StileTinta)});
     }
-    ImpostaProprieta(xfconf.connessione.get(), proprieta);
+    ImpostaProprieta(xfconf.connessione.get(), proprieta, xfconf.proprieta.get());
 }

@@ -1,5 +1,6 @@
 #include "settings/database.h"
 
+#include "settings/apertura_connessione.h"
 #include "settings/client_firebird.h"
 #include "settings/errore_database.h"
 
@@ -76,13 +77,6 @@ private:
     std::uint64_t FAttesa;
 };
 
-// "host[/port]" of "host[/port]:alias"; an IPv6 host is in brackets.
-std::string ServerDelNome(const std::string &nome)
-{
-    const size_t host = nome.starts_with('[') ? nome.find(']') : 0;
-    return nome.substr(0, nome.find(':', host == std::string::npos ? 0 : host));
-}
-
 std::string Secondi(int secondi)
 {
     return std::to_string(secondi) + (secondi == 1 ? " secondo" : " secondi");
@@ -113,15 +107,10 @@ TDatabase::TChiamata::~TChiamata()
 // From the limit's thread while a call waits. For a connection to a server
 // the client closes the connection's socket, which wakes the waiting call
 // with a network error; that cannot be done by asking the server to cancel,
-// since the server is what does not answer. A connection still opening has
-// no handle yet: its socket is shut down directly.
+// since the server is what does not answer.
 void TDatabase::Taglia()
 {
     FTagliata = true;
-    if (FApertura) {
-        FApertura->Taglia(ServerDelNome(FNome));
-        return;
-    }
     TStato stato;
     FConnessione->cancelOperation(&stato, fb_cancel_abort);
 }
@@ -161,7 +150,12 @@ void TDatabase::Fallimento(TStato &stato)
         throw TErroreDatabase(Descrizione(), "nessuna risposta dal server entro " + Secondi(AttesaRisposta())
                                                  + ", connessione chiusa (" + stato.Testo() + ")");
     }
-    TErroreDatabase errore(Descrizione(), stato.Testo(), stato.Codici());
+    FallimentoDelClient(stato.Testo(), stato.Codici());
+}
+
+void TDatabase::FallimentoDelClient(const std::string &testo, std::vector<std::intptr_t> codici)
+{
+    TErroreDatabase errore = TErroreDatabase::DelClient(Descrizione(), testo, std::move(codici));
     if (errore.ConnessionePersa())
         FPersa = true;
     throw errore;
@@ -186,35 +180,33 @@ void TDatabase::Apri()
     if (stato.Fallito())
         Fallimento(stato);
 
+    const auto *inizioParametri = dpb->getBuffer(&stato);
+    const std::vector<unsigned char> parametri(inizioParametri, inizioParametri + dpb->getBufferLength(&stato));
     Firebird::IProvider *provider = master->getDispatcher();
     const auto inizio = std::chrono::steady_clock::now();
+    TEsitoApertura esito;
     {
         // The client's own timeout covers only the server's first answer;
         // the rest of the opening (login, encryption) is bounded here.
         const TGestoriSegnaliConservati segnali;
         const TAttesaApertura attesa(Descrizione());
-        FApertura.emplace();
-        FLimite.Arma(std::chrono::seconds(AttesaRisposta()));
-        FConnessione = provider->attachDatabase(&stato, FNome.c_str(), dpb->getBufferLength(&stato),
-                                                dpb->getBuffer(&stato));
-        FLimite.Disarma();
-        FApertura.reset();
+        esito = ApriConnessioneLimitata(provider, FNome, parametri, std::chrono::seconds(AttesaRisposta()));
     }
     provider->release();
-    if (stato.Fallito()) {
-        FConnessione = nullptr;
-        if (FTagliata)
-            throw TErroreDatabase(Descrizione(), "nessuna risposta dal server entro " + Secondi(AttesaRisposta())
-                                                     + " (" + stato.Testo() + ")");
+    if (esito.connessione == nullptr) {
+        const std::string testoClient = esito.testo.empty() ? "" : " (" + esito.testo + ")";
+        if (esito.scaduta)
+            throw TErroreDatabase(Descrizione(),
+                                  "nessuna risposta dal server entro " + Secondi(AttesaRisposta()) + testoClient);
         // A server that does not answer in time is reported by the client
         // as a rejected connection, which would send the reader the wrong way.
         if (std::chrono::steady_clock::now() - inizio >= std::chrono::seconds(FAttesa)) {
-            throw TErroreDatabase(Descrizione(),
-                                  "nessuna risposta dal server entro " + Secondi(FAttesa) + " (" + stato.Testo() + ")",
-                                  stato.Codici());
+            throw TErroreDatabase(Descrizione(), "nessuna risposta dal server entro " + Secondi(FAttesa) + testoClient,
+                                  esito.codici);
         }
-        Fallimento(stato);
+        FallimentoDelClient(esito.testo, esito.codici);
     }
+    FConnessione = esito.connessione;
     FPersa = false;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "settings/limite_chiamate.h"
-#include "settings/socket_apertura.h"
 
 #include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Firebird {
 class IAttachment;
@@ -74,6 +74,7 @@ public:
 
 private:
     void Taglia();
+    [[noreturn]] void FallimentoDelClient(const std::string &testo, std::vector<std::intptr_t> codici);
 
     std::string FNome;
     std::string FUtente;
@@ -82,7 +83,6 @@ private:
     Firebird::IAttachment *FConnessione = nullptr;
     bool FPersa = false;
     std::atomic<bool> FTagliata = false;
-    std::optional<TSocketApertura> FApertura; // while the connection opens
     TLimiteChiamate FLimite{[this] { Taglia(); }};
 };
 

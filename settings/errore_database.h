@@ -14,6 +14,13 @@ public:
     TErroreDatabase(const std::string &dove, const std::string &testo,
                     std::vector<std::intptr_t> codici = {});
 
+    // A failure as the client reports it: for the failures users meet
+    // (server unreachable, wrong login, no rights on TABX, no such database
+    // or table, connection lost) an Italian sentence comes first, then the
+    // client's own text in brackets.
+    static TErroreDatabase DelClient(const std::string &dove, const std::string &testo,
+                                     std::vector<std::intptr_t> codici);
+
     // Another transaction changed or inserted the same row first (update
     // conflict, deadlock, duplicate key): a new transaction may succeed,
     // unless the other transaction is still holding the row.

@@ -7,7 +7,7 @@
 // connection from another thread. To cut an opening that waits too long,
 // the process shuts down the socket itself, as the client's own forced
 // close does: the waiting call then sees the connection closed and returns.
-// One file per platform.
+// Linux only (apertura_connessione_linux.cpp).
 class TSocketApertura
 {
 public:

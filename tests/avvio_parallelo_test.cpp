@@ -106,7 +106,7 @@ TEST_F(AvvioParalleloTest, ANetworkThatGoesSilentOnceConnectedEndsTheStartUpWith
     TfrmMain finestra(avvio);
     ASSERT_TRUE(risposta.Visto());
     EXPECT_FALSE(finestra.AvvioRiuscito());
-    EXPECT_TRUE(testo.startsWith(QString::fromStdString("Impossibile inizializzare Velaturo:\nDatabase "
+    EXPECT_TRUE(testo.startsWith(QString::fromStdString("Impossibile inizializzare Velaturo:\nImpossibile leggere le impostazioni: Database "
                                                         + inoltro.Server() + ":" + server.alias + ", utente "
                                                         + server.utente + ": nessuna risposta dal server entro 9 secondi")))
         << testo.toStdString();

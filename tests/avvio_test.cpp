@@ -178,6 +178,61 @@ TEST_F(AvvioTest, FailuresStopTheStartUpWhereTheyHappen)
     EXPECT_TRUE(vistaSenzaServer.Eventi.empty());
 }
 
+// What failed, then where, then why: an Italian sentence from the client's
+// error code and the client's own text after it.
+TEST_F(AvvioTest, FailuresSayWhatFailedThenWhereAndWhy)
+{
+    const TServerFirebird &server = ServerFirebird();
+    const auto dove = [](const std::string &nomeServer, const std::string &alias, const std::string &utente) {
+        return "Database " + nomeServer + ":" + alias + ", utente " + utente + ": ";
+    };
+    struct TCaso {
+        std::string parametri;
+        std::string inizio;
+    };
+    const TCaso casi[] = {
+        {server.Parametri("12", server.utente, "sbagliata"),
+         "Impossibile connettersi al database: " + dove(server.server, server.alias, server.utente)
+             + "utente o password del database errati (Your user name and password are not defined"},
+        {server.Parametri("12") + " DBalias inesistente",
+         "Impossibile connettersi al database: " + dove(server.server, "inesistente", server.utente)
+             + "database non trovato sul server (I/O error during \"open\" operation"},
+        {server.Parametri("12") + " DBServer 127.0.0.1/1",
+         "Impossibile connettersi al database: " + dove("127.0.0.1/1", server.alias, server.utente)
+             + "server del database non raggiungibile (Unable to complete network request"},
+        {server.Parametri("12") + " DBalias " + server.aliasVuoto,
+         "Impossibile leggere le impostazioni: " + dove(server.server, server.aliasVuoto, server.utente)
+             + "la tabella TABX non esiste nel database (Dynamic SQL Error"},
+    };
+    for (const TCaso &caso : casi) {
+        TVistaRegistrata vistaCaso;
+        TStatoMain stato(vistaCaso);
+        try {
+            stato.FormCreate(caso.parametri);
+            ADD_FAILURE() << caso.parametri;
+        } catch (const std::exception &errore) {
+            EXPECT_EQ(std::string(errore.what()).rfind(caso.inizio, 0), 0u) << errore.what();
+        }
+    }
+
+    // A command of a login that may only read.
+    tabella.Inserisci({1, Colore, "00FF80", 12});
+    ASSERT_EQ(Avvia(server.Parametri("12", server.utenteSolaLettura, server.passwordSolaLettura)), "");
+    try {
+        frmMain.ImpostaColoreCorvida(RGBColore(0xAB, 0xCD, 0xEF));
+        ADD_FAILURE() << "the store was not refused";
+    } catch (const std::exception &errore) {
+        EXPECT_EQ(std::string(errore.what())
+                      .rfind("Impossibile salvare il colore Corvida: "
+                                 + dove(server.server, server.alias, server.utenteSolaLettura)
+                                 + "l'utente del database non ha i permessi necessari sulla tabella TABX (no "
+                                   "permission for ",
+                             0),
+                  0u)
+            << errore.what();
+    }
+}
+
 class OperazioniTest : public AvvioTest
 {
 protected:

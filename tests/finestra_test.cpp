@@ -296,8 +296,9 @@ TEST_F(FinestraTest, StartUpFailureShowsTheErrorDialogAndEndsTheEventLoop)
         // A refused login: where, then the client's text.
         {server.Parametri("12", server.utente, "sbagliata"),
          {"Impossibile inizializzare Velaturo:"},
-         QString::fromStdString("Database " + server.server + ":" + server.alias + ", utente " + server.utente
-                                + ": Your user name and password")},
+         QString::fromStdString("Impossibile connettersi al database: Database " + server.server + ":" + server.alias
+                                + ", utente " + server.utente
+                                + ": utente o password del database errati (Your user name and password")},
         // A user code that is not a number would select the rows of no user.
         {server.Parametri("7O"),
          {"Impossibile inizializzare Velaturo:",
@@ -570,7 +571,8 @@ TEST_F(FinestraTest, AFailedReadOnComingBackIsReportedOnceAndChangesNothing)
         Ritorna();
         ASSERT_TRUE(risposta.Visto());
         EXPECT_EQ(visto.titolo, "Velaturo");
-        EXPECT_TRUE(visto.testo.startsWith(QString::fromStdString("Database " + ServerFirebird().server)))
+        EXPECT_TRUE(visto.testo.startsWith(
+            QString::fromStdString("Impossibile leggere le impostazioni: Database " + ServerFirebird().server)))
             << visto.testo.toStdString();
     }
     // The window manager gives the focus back from the report: no new read.
@@ -605,8 +607,9 @@ TEST_F(FinestraTest, FailedStoreIsReportedAndTheWindowStaysOpenShowingWhatIsStor
         ASSERT_TRUE(risposta.Visto());
         EXPECT_EQ(visto.titolo, "Velaturo");
         EXPECT_EQ(visto.icona, QMessageBox::Critical);
-        EXPECT_TRUE(visto.testo.startsWith(QString::fromStdString(
-            "Database " + server.server + ":" + server.alias + ", utente " + server.utente + ": ")))
+        EXPECT_TRUE(visto.testo.startsWith(QString::fromStdString("Impossibile salvare il colore Corvida: Database "
+                                                                  + server.server + ":" + server.alias + ", utente "
+                                                                  + server.utente + ": ")))
             << visto.testo.toStdString();
         EXPECT_TRUE(visto.testo.contains("TABX_TESTO_RIFIUTATO")) << visto.testo.toStdString();
     }
@@ -793,7 +796,8 @@ TEST_F(FinestraTest, AfterTheServerIsKilledAndRestartedTheWindowWorksAgain)
         TRispostaDialogo<QMessageBox> risposta(AnnotaEChiudi(visto));
         CliccaCasella();
         ASSERT_TRUE(risposta.Visto());
-        EXPECT_TRUE(visto.testo.startsWith(QString::fromStdString("Database " + ServerFirebird().server)))
+        EXPECT_TRUE(visto.testo.startsWith(QString::fromStdString(
+            "Impossibile salvare l'assegnazione automatica: Database " + ServerFirebird().server)))
             << visto.testo.toStdString();
     }
     EXPECT_FALSE(Chk()->isChecked());
@@ -819,8 +823,9 @@ TEST_F(FinestraTest, ANetworkThatGoesSilentBlocksACommandOnlyForTheBoundThenIsRe
     Apri("Codice_utente 12 DBServer " + inoltro.Server() + " DBalias " + server.alias + " DBuser " + server.utente
          + " DBpassword " + server.password + " dbtimeout 1");
     inoltro.Silenzia();
-    const QString dove = QString::fromStdString("Database " + inoltro.Server() + ":" + server.alias + ", utente "
-                                                + server.utente + ": ");
+    const QString dove = QString::fromStdString("Impossibile salvare l'assegnazione automatica: Database "
+                                                + inoltro.Server() + ":" + server.alias + ", utente " + server.utente
+                                                + ": ");
     {
         TErroreVisto visto;
         TRispostaDialogo<QMessageBox> risposta(AnnotaEChiudi(visto));

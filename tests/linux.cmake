@@ -57,6 +57,7 @@ add_library(velaturo_test_support STATIC
     support/desktop_xfconf_test.cpp
     support/guasti.cpp
     support/inoltro.cpp
+    support/prese_posix.cpp
     support/tabella.cpp
 )
 target_compile_definitions(velaturo_test_support PUBLIC VELATURO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

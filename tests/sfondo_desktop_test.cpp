@@ -12,8 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -336,4 +345,123 @@ TEST(SfondoDesktopProcessoTest, DconfThatCannotCommitTheWriteIsAFailure)
               std::string::npos)
         << esito.errori;
     EXPECT_EQ(PixelRadice(), RGBColore(0, 0, 255));
+}
+
+// ---- The settings file written whole, or left as it was ----
+
+namespace {
+
+const std::string PrefissoCopie = ".keyfile.velaturo-";
+
+QProcessEnvironment AmbienteKeyfile()
+{
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(TAmbienteDesktop::NessunBus()));
+    ambiente.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    ambiente.remove(QStringLiteral("DISPLAY"));
+    return ambiente;
+}
+
+// The user's settings as another program left them: a picture and a colour.
+void KeyfileDellUtente()
+{
+    ScriviKeyfile("#102030");
+    ImpostaChiaveSfondo(SchemaGnome, "picture-uri", "file:///casa.png");
+    ImpostaChiaveSfondo(SchemaMate, "picture-filename", "/casa.png");
+}
+
+std::vector<std::string> FileNellaCartella(const std::string &cartella)
+{
+    std::vector<std::string> nomi;
+    for (const auto &voce : std::filesystem::directory_iterator(cartella))
+        nomi.push_back(voce.path().filename().string());
+    std::sort(nomi.begin(), nomi.end());
+    return nomi;
+}
+
+} // namespace
+
+// In a mount namespace of its own, the settings folder on a file system of
+// 64 KiB that another file has filled.
+TEST(SfondoDesktopProcessoTest, AFullDiskLeavesTheSettingsAsTheyWereAndIsReportedAsSuch)
+{
+    KeyfileDellUtente();
+    const std::string cartella = std::filesystem::path(TAmbienteDesktop::FileKeyfile()).parent_path().string();
+    const char *copione = R"sh(
+cartella=$1
+sonda=$2
+cp "$cartella/keyfile" "$cartella/../keyfile.prima" || exit 3
+mount -t tmpfs -o size=64k,mode=700 tmpfs "$cartella" || exit 3
+cp "$cartella/../keyfile.prima" "$cartella/keyfile" || exit 3
+dd if=/dev/zero of="$cartella/riempitivo" bs=1024 2>/dev/null
+errori=$("$sonda" scrivi FF8000 2>&1 >/dev/null)
+echo "esito=$?"
+echo "errori=$errori"
+cmp -s "$cartella/keyfile" "$cartella/../keyfile.prima" && echo "uguale=si" || echo "uguale=no"
+echo "file=$(ls -A "$cartella" | tr '\n' ' ')"
+)sh";
+    QProcess processo;
+    processo.setProcessEnvironment(AmbienteKeyfile());
+    processo.start(QStringLiteral("unshare"),
+                   {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), QString::fromUtf8(copione),
+                    QStringLiteral("sh"), QString::fromStdString(cartella),
+                    QString::fromStdString(PercorsoServizio("tests/sonda_desktop"))});
+    ASSERT_TRUE(processo.waitForFinished(60000));
+    if (processo.exitCode() == 3 || processo.exitCode() == 1)
+        GTEST_SKIP() << "no private mount namespace here: " << processo.readAllStandardError().toStdString();
+    const std::string uscita = processo.readAllStandardOutput().toStdString();
+    EXPECT_NE(uscita.find("esito=1\n"), std::string::npos) << uscita;
+    EXPECT_NE(uscita.find("errori=Impossibile scrivere " + cartella + "/keyfile: il disco è pieno\n"),
+              std::string::npos)
+        << uscita;
+    EXPECT_NE(uscita.find("uguale=si\n"), std::string::npos) << uscita;
+    EXPECT_NE(uscita.find("file=keyfile riempitivo \n"), std::string::npos) << uscita;
+}
+
+// A logon ended by force at any moment of its write: the settings are the
+// old ones or the new ones, whole, and the copies it leaves are removed by
+// the next write, but not a copy that a running process is writing.
+TEST(SfondoDesktopProcessoTest, AKillAtAnyMomentLeavesTheSettingsWholeAndTheNextRunRemovesItsCopy)
+{
+    KeyfileDellUtente();
+    const std::string cartella = std::filesystem::path(TAmbienteDesktop::FileKeyfile()).parent_path().string();
+    const std::string inUso = cartella + "/" + PrefissoCopie + "inUso123";
+    const int bloccato = open(inUso.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    ASSERT_GE(bloccato, 0);
+    ASSERT_EQ(flock(bloccato, LOCK_EX), 0);
+    std::ofstream(cartella + "/" + PrefissoCopie + "lasciata") << "[org/gnome/desktop/background]\n";
+
+    const QString sonda = QString::fromStdString(PercorsoServizio("tests/sonda_desktop"));
+    const auto inizio = std::chrono::steady_clock::now();
+    ASSERT_EQ(QProcess::execute(sonda, {QStringLiteral("scrivi"), QStringLiteral("FF8000")}), 0);
+    const auto durata = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - inizio);
+    EXPECT_EQ(FileNellaCartella(cartella), (std::vector<std::string>{PrefissoCopie + "inUso123", "keyfile"}));
+
+    std::minstd_rand generatore(12345);
+    std::uniform_int_distribution<long> momento(0, durata.count() * 5 / 4);
+    const char *colori[] = {"00A0FF", "FF8000"};
+    for (int giro = 0; giro < 60; ++giro) {
+        SCOPED_TRACE(giro);
+        QProcess processo;
+        processo.setProcessEnvironment(AmbienteKeyfile());
+        processo.start(sonda, {QStringLiteral("scrivi"), QString::fromLatin1(colori[giro % 2])});
+        ASSERT_TRUE(processo.waitForStarted());
+        std::this_thread::sleep_for(std::chrono::microseconds(momento(generatore)));
+        processo.kill();
+        ASSERT_TRUE(processo.waitForFinished(10000));
+        const auto colore = ValoreNelKeyfile("org/gnome/desktop/background", "primary-color");
+        EXPECT_TRUE(colore == "#00a0ff" || colore == "#ff8000") << colore.value_or("(none)");
+        EXPECT_EQ(ValoreNelKeyfile("org/gnome/desktop/background", "picture-uri"), "file:///casa.png");
+        EXPECT_EQ(ValoreNelKeyfile("org/mate/desktop/background", "picture-filename"), "/casa.png");
+    }
+
+    QProcess ultimo;
+    ultimo.setProcessEnvironment(AmbienteKeyfile());
+    ultimo.start(sonda, {QStringLiteral("scrivi"), QStringLiteral("123456")});
+    ASSERT_TRUE(ultimo.waitForFinished(60000));
+    EXPECT_EQ(ultimo.exitCode(), 0) << ultimo.readAllStandardError().toStdString();
+    EXPECT_EQ(ValoreNelKeyfile("org/gnome/desktop/background", "primary-color"), "#123456");
+    EXPECT_EQ(FileNellaCartella(cartella), (std::vector<std::string>{PrefissoCopie + "inUso123", "keyfile"}));
+    close(bloccato);
+    std::filesystem::remove(inUso);
 }

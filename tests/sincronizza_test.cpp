@@ -289,7 +289,7 @@ TEST_F(SincronizzaTest, DesktopSettingThatCannotBeCommittedFailsWithExitCodeOne)
 
     const TEsito esito = Sincronizza(Argomenti(ServerFirebird().Parametri("12")), ambiente);
     EXPECT_EQ(esito.codice, 1);
-    EXPECT_NE(esito.errori.find("Impossibile inizializzare Velaturo:\nImpossibile salvare la chiave "
+    EXPECT_NE(esito.errori.find("Impossibile inizializzare Velaturo:\nImpossibile assegnare il colore al desktop: Impossibile salvare la chiave "
                                 "primary-color di org.gnome.desktop.background: "),
               std::string::npos)
         << esito.errori;
@@ -554,7 +554,8 @@ TEST_F(SincronizzaTest, AFrozenServerIsGivenUpAfterTheConnectionWait)
     const TProcessoFermo fermo(PidServerFirebird());
     const TEsito esito = Sincronizza(Argomenti(server.Parametri("12") + " dbtimeout 1"));
     EXPECT_EQ(esito.codice, 1);
-    EXPECT_EQ(esito.errori.rfind("Impossibile inizializzare Velaturo:\nDatabase " + server.server + ":"
+    EXPECT_EQ(esito.errori.rfind("Impossibile inizializzare Velaturo:\nImpossibile connettersi al database: Database "
+                                     + server.server + ":"
                                      + server.alias + ", utente " + server.utente + ": ",
                                  0),
               0u)
@@ -584,13 +585,42 @@ TEST_F(SincronizzaTest, ANetworkThatGoesSilentOnceConnectedFailsNamingTheDatabas
     inoltro.SilenziaDopoLApertura();
     const TEsito esito = Sincronizza(Argomenti(server.Parametri("12") + " DBServer " + inoltro.Server() + " dbtimeout 1"));
     EXPECT_EQ(esito.codice, 1);
-    EXPECT_EQ(esito.errori.rfind("Impossibile inizializzare Velaturo:\nDatabase " + inoltro.Server() + ":" + server.alias
+    EXPECT_EQ(esito.errori.rfind("Impossibile inizializzare Velaturo:\nImpossibile leggere le impostazioni: Database "
+                                     + inoltro.Server() + ":" + server.alias
                                      + ", utente " + server.utente + ": nessuna risposta dal server entro 9 secondi",
                                  0),
               0u)
         << esito.errori;
     EXPECT_EQ(ColoreNelKeyfile(), "#102030");
     EXPECT_EQ(tabella.Righe(), prima);
+}
+
+// The desktop is written from what its settings hold once the database
+// answered: another program's change made meanwhile stays.
+TEST_F(SincronizzaTest, ADesktopSettingChangedWhileTheDatabaseStallsIsKept)
+{
+    tabella.Inserisci({1, Colore, "00A0FF", 12});
+    tabella.Inserisci({2, Switch, "1", 12});
+    ImpostaChiaveSfondo(SchemaGnome, "picture-uri", "file:///prima.png");
+    const TServerFirebird &server = ServerFirebird();
+    TInoltroSilenzioso inoltro;
+    inoltro.SilenziaDopoLApertura();
+
+    QProcess processo;
+    processo.start(QString::fromStdString(PercorsoServizio("velaturo")),
+                   Argomenti(server.Parametri("12") + " DBServer " + inoltro.Server() + " dbtimeout 20"));
+    ASSERT_TRUE(processo.waitForStarted());
+    // The program has read the desktop and waits for its settings.
+    for (int attesa = 0; attesa < 300 && inoltro.InSilenzio() == 0; ++attesa)
+        usleep(100000);
+    ASSERT_GT(inoltro.InSilenzio(), 0);
+    ImpostaChiaveSfondo(SchemaGnome, "picture-uri", "file:///dopo.png");
+    inoltro.Riprendi();
+    ASSERT_TRUE(processo.waitForFinished(-1));
+
+    EXPECT_EQ(processo.exitCode(), 0) << processo.readAllStandardError().toStdString();
+    EXPECT_EQ(ColoreNelKeyfile(), "#00a0ff");
+    EXPECT_EQ(ValoreNelKeyfile("org/gnome/desktop/background", "picture-uri"), "file:///dopo.png");
 }
 
 TEST(SincronizzaSegnaliTest, SigintAndSigtermEndTheProgramWhileItConnects)

@@ -22,8 +22,10 @@ endif()
 add_library(velaturo_test_windows STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/support/server_firebird.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/tabella.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/inoltro.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/prese_windows.cpp
 )
-target_link_libraries(velaturo_test_windows PUBLIC velaturo_settings GTest::gtest)
+target_link_libraries(velaturo_test_windows PUBLIC velaturo_settings GTest::gtest PRIVATE ws2_32)
 velaturo_export_headers(velaturo_test_windows)
 
 # The tests are listed by running each program (under the emulator when cross

@@ -2,7 +2,9 @@
 
 #include "tests/support/ambiente.h"
 
+#define G_SETTINGS_ENABLE_BACKEND
 #include <gio/gio.h>
+#include <gio/gsettingsbackend.h>
 
 #include <memory>
 #include <stdexcept>
@@ -17,7 +19,11 @@ std::unique_ptr<GSettings, decltype(&g_object_unref)> Impostazioni(const std::st
         : nullptr;
     if (trovato == nullptr)
         return {nullptr, &g_object_unref};
-    GSettings *impostazioni = g_settings_new_full(trovato, nullptr, nullptr);
+    // A backend of its own, which reads the keyfile as it is now: the
+    // program writes the file itself, unknown to this process's backend.
+    GSettingsBackend *backend = g_keyfile_settings_backend_new(TAmbienteDesktop::FileKeyfile().c_str(), "/", nullptr);
+    GSettings *impostazioni = g_settings_new_full(trovato, backend, nullptr);
+    g_object_unref(backend);
     g_settings_schema_unref(trovato);
     return {impostazioni, &g_object_unref};
 }

@@ -1,61 +1,47 @@
 #include "tests/support/inoltro.h"
 
 #include "settings/database.h"
-#include "tests/support/ambiente.h"
+#include "tests/support/server_firebird.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <exception>
 #include <list>
 #include <stdexcept>
 #include <vector>
 
 namespace {
 
-sockaddr_in Indirizzo(int porta)
-{
-    sockaddr_in indirizzo{};
-    indirizzo.sin_family = AF_INET;
-    indirizzo.sin_port = htons(static_cast<std::uint16_t>(porta));
-    indirizzo.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return indirizzo;
-}
+// How often the relay looks at what the test asked (stop, resume).
+constexpr int IntervalloMs = 20;
 
-bool ScriviTutto(int socket, const char *dati, ssize_t lunghezza)
+bool InviaTutto(TPresa presa, const char *dati, std::size_t lunghezza)
 {
     while (lunghezza > 0) {
-        const ssize_t scritti = send(socket, dati, static_cast<size_t>(lunghezza), MSG_NOSIGNAL);
-        if (scritti <= 0)
+        const long inviati = InviaParte(presa, dati, lunghezza);
+        if (inviati <= 0)
             return false;
-        dati += scritti;
-        lunghezza -= scritti;
+        dati += inviati;
+        lunghezza -= static_cast<std::size_t>(inviati);
     }
     return true;
 }
 
 // A client's connection and the relay's own to the server.
 struct TCoppia {
-    TCoppia(int client_, int server_) : client(client_), server(server_) {}
+    TCoppia(TPresa client_, TPresa server_) : client(client_), server(server_) {}
     TCoppia(const TCoppia &) = delete;
     TCoppia &operator=(const TCoppia &) = delete;
 
-    int client;
-    int server;
+    TPresa client;
+    TPresa server;
     int turni = 0;
     bool parlaClient = false;
     bool silenziosa = false;
     bool chiusa = false;
+    std::string trattenuto; // from the client when the connection went silent
 
     ~TCoppia()
     {
-        close(client);
-        if (server >= 0)
-            close(server);
+        ChiudiPresa(client);
+        ChiudiPresa(server);
     }
 };
 
@@ -65,10 +51,8 @@ TInoltroSilenzioso::TInoltroSilenzioso(std::chrono::seconds durata)
 {
     const std::string &server = ServerFirebird().server;
     FPortaServer = std::stoi(server.substr(server.rfind('/') + 1));
-    FAscolto = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in indirizzo = Indirizzo(0);
-    if (FAscolto < 0 || bind(FAscolto, reinterpret_cast<sockaddr *>(&indirizzo), sizeof indirizzo) != 0
-        || listen(FAscolto, 16) != 0 || pipe2(FSveglia, O_CLOEXEC) != 0)
+    FAscolto = AscoltaInLocale();
+    if (FAscolto == PresaNulla)
         throw std::runtime_error("the relay cannot listen on 127.0.0.1");
     const auto fine = std::chrono::steady_clock::now() + durata;
     FFilo = std::thread([this, fine] { Inoltra(fine); });
@@ -76,21 +60,14 @@ TInoltroSilenzioso::TInoltroSilenzioso(std::chrono::seconds durata)
 
 TInoltroSilenzioso::~TInoltroSilenzioso()
 {
-    const char fine = 0;
-    if (write(FSveglia[1], &fine, 1) != 1)
-        std::terminate();
+    FFine = true;
     FFilo.join();
-    close(FAscolto);
-    close(FSveglia[0]);
-    close(FSveglia[1]);
+    ChiudiPresa(FAscolto);
 }
 
 std::string TInoltroSilenzioso::Server() const
 {
-    sockaddr_in indirizzo{};
-    socklen_t lunghezza = sizeof indirizzo;
-    getsockname(FAscolto, reinterpret_cast<sockaddr *>(&indirizzo), &lunghezza);
-    return "127.0.0.1/" + std::to_string(ntohs(indirizzo.sin_port));
+    return "127.0.0.1/" + std::to_string(PortaLocale(FAscolto));
 }
 
 void TInoltroSilenzioso::Silenzia()
@@ -101,6 +78,13 @@ void TInoltroSilenzioso::Silenzia()
 void TInoltroSilenzioso::SilenziaDopoTurni(int turni)
 {
     FTurniConcessi = turni;
+}
+
+void TInoltroSilenzioso::Riprendi()
+{
+    FTurniConcessi = -1;
+    FSilenzio = false;
+    FRiprendi = true;
 }
 
 void TInoltroSilenzioso::SilenziaDopoLApertura()
@@ -120,46 +104,54 @@ void TInoltroSilenzioso::SilenziaDopoLApertura()
 void TInoltroSilenzioso::Inoltra(std::chrono::steady_clock::time_point fine)
 {
     std::list<TCoppia> coppie;
-    for (;;) {
-        const auto resto = std::chrono::duration_cast<std::chrono::milliseconds>(fine - std::chrono::steady_clock::now());
-        if (resto.count() <= 0)
-            return;
+    while (!FFine && std::chrono::steady_clock::now() < fine) {
+        if (FRiprendi.exchange(false)) {
+            for (TCoppia &coppia : coppie) {
+                if (coppia.silenziosa && !coppia.chiusa) {
+                    coppia.silenziosa = false;
+                    coppia.parlaClient = true;
+                    if (!InviaTutto(coppia.server, coppia.trattenuto.data(), coppia.trattenuto.size()))
+                        coppia.chiusa = true;
+                    coppia.trattenuto.clear();
+                }
+            }
+            FInSilenzio = 0;
+        }
         // A silent pair is not read: what either side sends stays unread.
-        std::vector<pollfd> attese{{FSveglia[0], POLLIN, 0}, {FAscolto, POLLIN, 0}};
-        std::vector<TCoppia *> di;
+        std::vector<TPresa> attese{FAscolto};
+        std::vector<TCoppia *> di{nullptr};
         for (TCoppia &coppia : coppie) {
             if (coppia.silenziosa || FSilenzio)
                 continue;
-            attese.push_back({coppia.client, POLLIN, 0});
-            attese.push_back({coppia.server, POLLIN, 0});
+            attese.push_back(coppia.client);
+            attese.push_back(coppia.server);
             di.push_back(&coppia);
             di.push_back(&coppia);
         }
-        if (poll(attese.data(), attese.size(), static_cast<int>(resto.count())) < 0)
+        std::vector<bool> pronte;
+        if (!AttendiPrese(attese, pronte, IntervalloMs))
             return;
-        if (attese[0].revents != 0)
-            return;
-        if (attese[1].revents & POLLIN) {
-            const int client = accept4(FAscolto, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client >= 0) {
-                const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-                sockaddr_in indirizzo = Indirizzo(FPortaServer);
+        if (pronte[0]) {
+            const TPresa client = Accetta(FAscolto);
+            if (client != PresaNulla) {
+                const TPresa server = ConnettiInLocale(FPortaServer);
                 coppie.emplace_back(client, server);
-                if (server < 0 || connect(server, reinterpret_cast<sockaddr *>(&indirizzo), sizeof indirizzo) != 0)
-                    coppie.back().chiusa = true;
+                coppie.back().chiusa = server == PresaNulla;
                 coppie.back().silenziosa = FTurniConcessi == 0;
+                if (coppie.back().silenziosa)
+                    ++FInSilenzio;
                 FTurni = 0;
             }
         }
-        for (size_t i = 2; i < attese.size(); ++i) {
-            if (attese[i].revents == 0)
+        for (size_t i = 1; i < attese.size(); ++i) {
+            if (!pronte[i])
                 continue;
-            TCoppia &coppia = *di[i - 2];
+            TCoppia &coppia = *di[i];
             if (coppia.silenziosa || coppia.chiusa)
                 continue;
-            const bool dalClient = attese[i].fd == coppia.client;
+            const bool dalClient = attese[i] == coppia.client;
             char dati[65536];
-            const ssize_t letti = recv(attese[i].fd, dati, sizeof dati, 0);
+            const long letti = Ricevi(attese[i], dati, sizeof dati);
             if (letti <= 0) {
                 coppia.chiusa = true;
                 continue;
@@ -171,11 +163,13 @@ void TInoltroSilenzioso::Inoltra(std::chrono::steady_clock::time_point fine)
                 const int concessi = FTurniConcessi;
                 if (concessi >= 0 && coppia.turni > concessi) {
                     coppia.silenziosa = true;
+                    coppia.trattenuto.assign(dati, static_cast<size_t>(letti));
+                    ++FInSilenzio;
                     continue;
                 }
             }
             coppia.parlaClient = dalClient;
-            if (!ScriviTutto(dalClient ? coppia.server : coppia.client, dati, letti))
+            if (!InviaTutto(dalClient ? coppia.server : coppia.client, dati, static_cast<size_t>(letti)))
                 coppia.chiusa = true;
         }
         coppie.remove_if([](const TCoppia &coppia) { return coppia.chiusa; });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/prese.h"
+
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -38,14 +40,23 @@ public:
     // through the relay first.
     void SilenziaDopoLApertura();
 
+    // Forwarding starts again on every connection, with what the client
+    // sent when its connection went silent: a network that stalled and
+    // came back.
+    void Riprendi();
+    // How many connections are silent now.
+    int InSilenzio() const { return FInSilenzio; }
+
 private:
     void Inoltra(std::chrono::steady_clock::time_point fine);
 
-    int FAscolto = -1;
-    int FSveglia[2] = {-1, -1};
+    TPresa FAscolto = PresaNulla;
     int FPortaServer = 0;
+    std::atomic<bool> FFine = false;
+    std::atomic<bool> FRiprendi = false;
     std::atomic<bool> FSilenzio = false;
     std::atomic<int> FTurniConcessi = -1;
     std::atomic<int> FTurni = 0;
+    std::atomic<int> FInSilenzio = 0;
     std::thread FFilo;
 };

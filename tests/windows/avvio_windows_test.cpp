@@ -290,7 +290,7 @@ TEST(AvvioWindows, SenzaTestoLeggeIFileDelSitoEDellUtenteEICodiciPerLogin)
              + login + " nel file " + fileUtenti},
         // Found: the start-up goes on to the client library, which this
         // prefix lacks, with the files' connection and ISC_PASSWORD's password.
-        {login + " 12\r\n", "Database h\u00f2st:a, utente u: "},
+        {login + " 12\r\n", "Impossibile connettersi al database: Database h\u00f2st:a, utente u: "},
     };
     for (const Caso &caso : casi) {
         file.Scrivi(sito / L"utenti", caso.utenti);

@@ -2,6 +2,7 @@
 // and driven as a person would: keyboard and mouse input to its real
 // controls, what it shows read back from them, the outcome read from TABX
 // and from the desktop colour in the registry.
+#include "tests/support/inoltro.h"
 #include "tests/support/server_firebird.h"
 #include "tests/support/tabella.h"
 #include "tests/windows/processo_windows.h"
@@ -11,6 +12,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -596,6 +598,125 @@ TEST_F(FinestraWindows, UnAvvioFallitoSiMostraEFinisceConUno)
     SetForegroundWindow(messaggio);
     Premi(VK_RETURN);
     EXPECT_EQ(programma.CodiceUscita(), 1u);
+}
+
+// A start-up that fails says what failed, where and why, in Italian,
+// within the bound of the connection's wait: also against a server that
+// answers once and then goes silent.
+struct TAvvioFallito
+{
+    const char *nome;
+    // The parameters, given the relay's server.
+    std::function<std::string(const std::string &inoltro)> parametri;
+    std::function<void(TInoltroSilenzioso &)> guasto;
+    // The start of the box's text, given the relay's server.
+    std::function<std::string(const std::string &inoltro)> inizio;
+    friend void PrintTo(const TAvvioFallito &caso, std::ostream *os) { *os << caso.nome; }
+};
+
+class AvvioFallito : public FinestraWindows, public testing::WithParamInterface<TAvvioFallito>
+{
+};
+
+std::string Dove(const std::string &server, const std::string &alias, const std::string &utente)
+{
+    return "Database " + server + ":" + alias + ", utente " + utente + ": ";
+}
+
+TEST_P(AvvioFallito, SiMostraInItalianoEntroIlLimite)
+{
+    Memorizza("00A0FF", "1");
+    TInoltroSilenzioso inoltro;
+    GetParam().guasto(inoltro);
+    TProgramma programma(GetParam().parametri(inoltro.Server()));
+    const HWND messaggio = programma.Dialogo();
+    ASSERT_NE(messaggio, nullptr);
+    const std::string testo = TestiStatici(messaggio);
+    EXPECT_EQ(testo.rfind("Impossibile inizializzare Velaturo:\r\n" + GetParam().inizio(inoltro.Server()), 0), 0u)
+        << testo;
+    EXPECT_EQ(testo.find(ServerFirebird().password), std::string::npos) << testo;
+    SetForegroundWindow(messaggio);
+    Premi(VK_RETURN);
+    EXPECT_EQ(programma.CodiceUscita(), 1u);
+    EXPECT_EQ(SfondoNelRegistro(), "10 20 30");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, AvvioFallito,
+    testing::Values(
+        TAvvioFallito{"PasswordSbagliata",
+                      [](const std::string &) {
+                          const TServerFirebird &server = ServerFirebird();
+                          return server.Parametri(std::to_string(Utente), server.utente, "sbagliata");
+                      },
+                      [](TInoltroSilenzioso &) {},
+                      [](const std::string &) {
+                          const TServerFirebird &server = ServerFirebird();
+                          return "Impossibile connettersi al database: " + Dove(server.server, server.alias, server.utente)
+                              + "utente o password del database errati (Your user name and password";
+                      }},
+        TAvvioFallito{"DatabaseInesistente",
+                      [](const std::string &) {
+                          return ServerFirebird().Parametri(std::to_string(Utente)) + " DBalias inesistente";
+                      },
+                      [](TInoltroSilenzioso &) {},
+                      [](const std::string &) {
+                          const TServerFirebird &server = ServerFirebird();
+                          return "Impossibile connettersi al database: " + Dove(server.server, "inesistente", server.utente)
+                              + "database non trovato sul server (";
+                      }},
+        TAvvioFallito{"ServerCheTaceDopoLaPrimaRisposta",
+                      [](const std::string &inoltro) {
+                          return ServerFirebird().Parametri(std::to_string(Utente)) + " DBServer " + inoltro
+                              + " dbtimeout 2";
+                      },
+                      [](TInoltroSilenzioso &inoltro) { inoltro.SilenziaDopoTurni(1); },
+                      [](const std::string &inoltro) {
+                          const TServerFirebird &server = ServerFirebird();
+                          return "Impossibile connettersi al database: " + Dove(inoltro, server.alias, server.utente)
+                              + "nessuna risposta dal server entro 10 secondi";
+                      }}),
+    [](const testing::TestParamInfo<TAvvioFallito> &info) { return info.param.nome; });
+
+// A server that goes silent under an open window: each command gives its
+// error within the bound, also the one that opens the connection again and
+// gets only the server's first answer; the window stays usable, and once
+// the network is back the next command works.
+TEST_F(FinestraWindows, UnServerCheTaceSiSegnalaAOgniComandoEntroIlLimite)
+{
+    Memorizza("00A0FF", "0");
+    const TServerFirebird &server = ServerFirebird();
+    TInoltroSilenzioso inoltro(std::chrono::seconds(170));
+    FProgramma = std::make_unique<TProgramma>(server.Parametri(std::to_string(Utente)) + " DBServer "
+                                              + inoltro.Server() + " dbtimeout 2");
+    ASSERT_TRUE(FFinestra = FProgramma->Finestra());
+    SetForegroundWindow(FFinestra);
+    ASSERT_TRUE(Mostra(edtColoreFondoCorvida, "00A0FF"));
+
+    // The open connection goes silent at its next turn, a new one after the
+    // server's first answer.
+    inoltro.SilenziaDopoTurni(1);
+    const std::string dove = "Impossibile salvare l'assegnazione automatica: "
+        + Dove(inoltro.Server(), server.alias, server.utente) + "nessuna risposta dal server entro 10 secondi";
+    for (const char *comando : {"sulla connessione aperta", "riaprendo la connessione"}) {
+        SCOPED_TRACE(comando);
+        Clicca(Controllo(chkAssegnaAutomaticamente));
+        const HWND messaggio = FProgramma->Dialogo();
+        ASSERT_NE(messaggio, nullptr);
+        const std::string testo = TestiStatici(messaggio);
+        EXPECT_EQ(testo.rfind(dove, 0), 0u) << testo;
+        SetForegroundWindow(messaggio);
+        Premi(VK_RETURN);
+        EXPECT_TRUE(AttendiChe([&] { return FProgramma->NessunDialogo(); }));
+        EXPECT_EQ(IsDlgButtonChecked(FFinestra, chkAssegnaAutomaticamente), BST_UNCHECKED);
+        SetForegroundWindow(FFinestra);
+    }
+
+    inoltro.Riprendi();
+    Clicca(Controllo(chkAssegnaAutomaticamente));
+    EXPECT_TRUE(AttendiChe([&] { return Memorizzato("ColoreFondoAssegnaAutomaticamenteFondoCorvida") == "1"; }));
+    EXPECT_TRUE(AttendiChe([&] { return SfondoNelRegistro() == "0 160 255"; }));
+    EXPECT_TRUE(FProgramma->NessunDialogo());
 }
 
 } // namespace

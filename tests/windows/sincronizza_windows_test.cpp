@@ -104,6 +104,7 @@ struct TCasoFallimento
     const char *nome;
     std::string server;
     std::string password;
+    std::string motivo; // the start of the Italian reason
 };
 
 void PrintTo(const TCasoFallimento &caso, std::ostream *uscita)
@@ -157,7 +158,11 @@ TEST_P(SincronizzaFallimento, DiceDoveSenzaLaPasswordSuStandardErrorENelRegistro
     const std::string errori = processo.Errori();
     const std::string voce = LeggiFile(registro).substr(prima);
     const std::string dove = "Database " + indirizzo + ":" + server.alias + ", utente " + server.utente;
-    EXPECT_EQ(errori.rfind("Impossibile inizializzare Velaturo:\r\n" + dove, 0), 0u) << errori;
+    EXPECT_EQ(errori.rfind("Impossibile inizializzare Velaturo:\r\nImpossibile connettersi al database: " + dove + ": "
+                               + caso.motivo,
+                           0),
+              0u)
+        << errori;
     ASSERT_GT(voce.size(), 20u);
     EXPECT_EQ(voce.substr(20), errori);
     for (const std::string &testo : {errori, voce})
@@ -168,9 +173,11 @@ TEST_P(SincronizzaFallimento, DiceDoveSenzaLaPasswordSuStandardErrorENelRegistro
 
 INSTANTIATE_TEST_SUITE_P(
     Fallimenti, SincronizzaFallimento,
-    testing::Values(TCasoFallimento{"PasswordSbagliata", "", "Sbagliata-7Qx"},
+    testing::Values(TCasoFallimento{"PasswordSbagliata", "", "Sbagliata-7Qx",
+                                    "utente o password del database errati ("},
                     // Nothing listens on port 1: the server is down.
-                    TCasoFallimento{"ServerSpento", "127.0.0.1/1", "Segreta-4Kz"}));
+                    TCasoFallimento{"ServerSpento", "127.0.0.1/1", "Segreta-4Kz",
+                                    "server del database non raggiungibile ("}));
 
 namespace {
 
