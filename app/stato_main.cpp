@@ -6,7 +6,6 @@
 #include "settings/database.h"
 #include "settings/impostazioni.h"
 
-#include <utility>
 #include <vector>
 
 TStatoMain::TStatoMain(TVistaMain &vista) : FVista(&vista) {}
@@ -24,23 +23,14 @@ TStatoMain::~TStatoMain()
 
 void TStatoMain::FormCreate(const std::optional<std::string_view> &primoArgomento)
 {
-    FParams = TParametri();
-    FDatabase = std::make_unique<TDatabase>();
-    LeggiParametri(primoArgomento);
-    Avvia();
+    FormCreate(AnalizzaParametri(primoArgomento));
 }
 
-void TStatoMain::FormCreate(TParametri parametri)
+void TStatoMain::FormCreate(const TParametri &parametri)
 {
     FDatabase = std::make_unique<TDatabase>();
-    FParams = std::move(parametri);
-    Avvia();
-}
-
-void TStatoMain::Avvia()
-{
-    FUtente = FParams.CodiceUtente;
-    ConnettiDatabase(*FDatabase, FParams.Connessione);
+    FUtente = parametri.CodiceUtente;
+    ConnettiDatabase(*FDatabase, parametri.Connessione);
     AggiornaColoreWindows();
 
     // Both settings come in one read-only transaction: fewer messages with the
@@ -89,11 +79,6 @@ void TStatoMain::RileggiImpostazioni()
 std::string TStatoMain::DescrizioneDatabase() const
 {
     return FDatabase ? FDatabase->Descrizione() : std::string();
-}
-
-void TStatoMain::LeggiParametri(const std::optional<std::string_view> &primoArgomento)
-{
-    FParams = AnalizzaParametri(primoArgomento);
 }
 
 void TStatoMain::AggiornaColoreWindows()

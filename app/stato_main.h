@@ -20,7 +20,8 @@ class TStatoMain
 {
 public:
     explicit TStatoMain(TVistaMain &vista);
-    ~TStatoMain(); // FormDestroy
+    // Closes the connection.
+    ~TStatoMain();
     TStatoMain(const TStatoMain &) = delete;
     TStatoMain &operator=(const TStatoMain &) = delete;
 
@@ -32,8 +33,9 @@ public:
     // fails; the steps after it are not run.
     void FormCreate(const std::optional<std::string_view> &primoArgomento);
     // The same with the parameters already read (AnalizzaParametri), for a
-    // caller that needs them first.
-    void FormCreate(TParametri parametri);
+    // caller that needs them first. The state keeps the user code and the
+    // connection; the parameters, the password among them, go with the call.
+    void FormCreate(const TParametri &parametri);
 
     void AggiornaColoreWindows();
     void ImpostaColoreWindows(TColor colore);
@@ -71,9 +73,6 @@ public:
     std::string DescrizioneDatabase() const;
 
 private:
-    void LeggiParametri(const std::optional<std::string_view> &primoArgomento);
-    // The start-up's steps after the parameters.
-    void Avvia();
     // The stored settings as the start-up takes them, read together.
     struct TImpostazioniSalvate {
         TColor coloreCorvida;
@@ -85,7 +84,6 @@ private:
     void AssegnaSeDiverso();
 
     TVistaMain *FVista;
-    TParametri FParams;
     std::unique_ptr<TDatabase> FDatabase;
     std::int32_t FUtente = 0;
     TColor FColoreWindows = 0;

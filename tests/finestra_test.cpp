@@ -1,3 +1,5 @@
+#include "app/avvio_parallelo.h"
+#include "app/disposizione_main.h"
 #include "colours/sfondo_desktop.h"
 #include "ui/frmMain.h"
 #include "ui/rapporto_errori.h"
@@ -57,17 +59,21 @@ protected:
     void Prepara(const Righe &righe, const std::string &desktop)
     {
         finestra.reset();
+        avvio.reset();
         tabella.Svuota();
         for (const TRiga &riga : righe)
             tabella.Inserisci(riga);
         ImpostaPrimaryColor(desktop);
     }
 
-    // Creates the window, which runs the start-up, then shows it and makes it
+    // Starts the program's window as its entry does (the start-up on its
+    // own thread, the window built meanwhile), then shows it and makes it
     // active: the focus events of the offscreen platform need both.
     void Apri(const std::string &parametri = ServerFirebird().Parametri("12"))
     {
-        finestra = std::make_unique<TfrmMain>(parametri);
+        finestra.reset();
+        avvio = std::make_unique<TAvvioParallelo>(parametri);
+        finestra = std::make_unique<TfrmMain>(*avvio);
         ASSERT_TRUE(finestra->AvvioRiuscito());
         finestra->show();
         QApplication::setActiveWindow(finestra.get());
@@ -118,7 +124,8 @@ protected:
     }
 
     TTabellaTest tabella;
-    std::unique_ptr<TfrmMain> finestra;
+    std::unique_ptr<TAvvioParallelo> avvio;
+    std::unique_ptr<TfrmMain> finestra; // destroyed before its start-up
 };
 
 // What an error dialog showed.
@@ -143,64 +150,66 @@ TRispostaDialogo<QMessageBox>::TRisposta AnnotaEChiudi(TErroreVisto &visto)
 
 // ---- Layout ----
 
-TEST_F(FinestraTest, ControlsAreWhereTheDesignPutsThem)
+// The Qt class that shows each kind of control.
+const char *ClasseQt(TTipoControllo tipo)
 {
-    struct TControllo {
-        const char *nome;
-        const char *classe;
-        QRect geometria;
-        QString testo;
-        int lunghezzaMassima;
-        bool solaLettura;
-    };
-    const std::vector<TControllo> controlli = {
-        {"lblColoreFondoWindows", "QLabel", {16, 20, 125, 15}, "Colore fondo Windows:", 0, false},
-        {"edtColoreFondoWindows", "QLineEdit", {170, 16, 90, 23}, "102030", 7, true},
-        {"shpColoreFondoWindows", "TRiquadroColore", {270, 17, 30, 21}, "", 0, false},
-        {"lblColoreFondoCorvida", "QLabel", {16, 64, 117, 15}, "Colore fondo Corvida:", 0, false},
-        {"edtColoreFondoCorvida", "QLineEdit", {170, 60, 90, 23}, "00FF80", 7, false},
-        {"shpColoreFondoCorvida", "TRiquadroColore", {270, 61, 30, 21}, "", 0, false},
-        {"btnAssegnaNuovoColoreCorvida", "QPushButton", {312, 59, 152, 25}, "Assegna nuovo colore", 0, false},
-        {"btnAssegnaFondoCorvidaAWindows", "QPushButton", {16, 104, 320, 27},
-         "Assegna fondo Corvida a fondo Windows", 0, false},
-        {"chkAssegnaAutomaticamente", "QCheckBox", {16, 148, 448, 17},
-         "Assegna automaticamente fondo Corvida a fondo Windows", 0, false},
-        {"btnChiudi", "QPushButton", {360, 204, 104, 27}, "Chiudi", 0, false},
-    };
+    switch (tipo) {
+    case TTipoControllo::Etichetta:
+        return "QLabel";
+    case TTipoControllo::Casella:
+        return "QLineEdit";
+    case TTipoControllo::Riquadro:
+        return "TRiquadroColore";
+    case TTipoControllo::Pulsante:
+        return "QPushButton";
+    case TTipoControllo::CasellaDiSpunta:
+        return "QCheckBox";
+    }
+    return "";
+}
+
+TEST_F(FinestraTest, ControlsAreWhereTheLayoutPutsThem)
+{
     Apri();
-    for (const TControllo &atteso : controlli) {
+    for (const TDescrizioneControllo &atteso : ControlliMain) {
         SCOPED_TRACE(atteso.nome);
         const QWidget *controllo = Controllo<QWidget>(atteso.nome);
-        EXPECT_STREQ(controllo->metaObject()->className(), atteso.classe);
+        const QRect geometria(atteso.x, atteso.y, atteso.larghezza, atteso.altezza);
+        const QString testo = QString::fromUtf8(atteso.testo);
+        EXPECT_STREQ(controllo->metaObject()->className(), ClasseQt(atteso.tipo));
+        EXPECT_EQ(controllo->focusPolicy() != Qt::NoFocus, PrendeIlFuoco(atteso));
         if (const auto *etichetta = qobject_cast<const QLabel *>(controllo)) {
             // A label grows to its caption when the font is wider than Segoe UI.
-            EXPECT_EQ(etichetta->pos(), atteso.geometria.topLeft());
-            EXPECT_EQ(etichetta->height(), atteso.geometria.height());
-            EXPECT_GE(etichetta->width(), atteso.geometria.width());
+            EXPECT_EQ(etichetta->pos(), geometria.topLeft());
+            EXPECT_EQ(etichetta->height(), geometria.height());
+            EXPECT_GE(etichetta->width(), geometria.width());
             EXPECT_GE(etichetta->width(), etichetta->fontMetrics().horizontalAdvance(etichetta->text()));
-            EXPECT_EQ(etichetta->text(), atteso.testo);
+            EXPECT_EQ(etichetta->text(), testo);
         } else {
-            EXPECT_EQ(controllo->geometry(), atteso.geometria);
+            EXPECT_EQ(controllo->geometry(), geometria);
         }
         if (const auto *pulsante = qobject_cast<const QAbstractButton *>(controllo)) {
-            EXPECT_EQ(pulsante->text(), atteso.testo);
+            EXPECT_EQ(pulsante->text(), testo);
         }
         if (const auto *casella = qobject_cast<const QLineEdit *>(controllo)) {
-            EXPECT_EQ(casella->text(), atteso.testo);
             EXPECT_EQ(casella->maxLength(), atteso.lunghezzaMassima);
             EXPECT_EQ(casella->isReadOnly(), atteso.solaLettura);
         }
     }
+    // The boxes hold the colours.
+    EXPECT_EQ(EdtWindows()->text(), "102030");
+    EXPECT_EQ(EdtCorvida()->text(), "00FF80");
     EXPECT_FALSE(Chk()->isChecked());
 }
 
 TEST_F(FinestraTest, WindowIsAFixedCentredDialogFrameWithOnlyTheCloseBox)
 {
     Apri();
-    EXPECT_EQ(finestra->windowTitle(), "Velaturo");
-    EXPECT_EQ(finestra->size(), QSize(480, 246));
-    EXPECT_EQ(finestra->minimumSize(), QSize(480, 246));
-    EXPECT_EQ(finestra->maximumSize(), QSize(480, 246));
+    const QSize client(LarghezzaClient, AltezzaClient);
+    EXPECT_EQ(finestra->windowTitle(), TitoloFinestra);
+    EXPECT_EQ(finestra->size(), client);
+    EXPECT_EQ(finestra->minimumSize(), client);
+    EXPECT_EQ(finestra->maximumSize(), client);
 
     const Qt::WindowFlags bandiere = finestra->windowFlags();
     EXPECT_EQ(finestra->windowType(), Qt::Window);
@@ -230,9 +239,12 @@ TEST_F(FinestraTest, WindowIsAFixedCentredDialogFrameWithOnlyTheCloseBox)
 TEST_F(FinestraTest, FocusStartsOnTheDesktopBoxAndTabFollowsTheDesignsOrder)
 {
     Apri();
-    const std::vector<const char *> ordine = {"edtColoreFondoWindows", "edtColoreFondoCorvida",
-                                              "btnAssegnaNuovoColoreCorvida", "btnAssegnaFondoCorvidaAWindows",
-                                              "chkAssegnaAutomaticamente", "btnChiudi", "edtColoreFondoWindows"};
+    std::vector<const char *> ordine;
+    for (const TDescrizioneControllo &controllo : ControlliMain)
+        if (PrendeIlFuoco(controllo))
+            ordine.push_back(controllo.nome);
+    ASSERT_EQ(ordine.size(), 6u);
+    ordine.push_back(ordine.front()); // and round again
     for (const char *nome : ordine) {
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), nome);
@@ -309,9 +321,10 @@ TEST_F(FinestraTest, StartUpFailureShowsTheErrorDialogAndEndsTheEventLoop)
         SCOPED_TRACE(caso.righe.join('|').toStdString());
         TErroreVisto visto;
         TRispostaDialogo<QMessageBox> risposta(AnnotaEChiudi(visto));
-        TfrmMain avvio(caso.parametri);
+        TAvvioParallelo avvio(caso.parametri);
+        TfrmMain fallita(avvio);
         ASSERT_TRUE(risposta.Visto());
-        EXPECT_FALSE(avvio.AvvioRiuscito());
+        EXPECT_FALSE(fallita.AvvioRiuscito());
         EXPECT_EQ(visto.titolo, "Error");
         EXPECT_EQ(visto.icona, QMessageBox::Critical);
         EXPECT_EQ(visto.pulsanti, QMessageBox::Ok);
@@ -324,7 +337,7 @@ TEST_F(FinestraTest, StartUpFailureShowsTheErrorDialogAndEndsTheEventLoop)
 
         // As the program's entry does: show the window and run the loop,
         // which the queued termination request ends at once.
-        avvio.show();
+        fallita.show();
         EXPECT_EQ(QApplication::exec(), 0);
     }
     EXPECT_EQ(LeggiPrimaryColor(), "#102030");

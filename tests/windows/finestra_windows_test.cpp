@@ -2,6 +2,7 @@
 // and driven as a person would: keyboard and mouse input to its real
 // controls, what it shows read back from them, the outcome read from TABX
 // and from the desktop colour in the registry.
+#include "app/disposizione_main.h"
 #include "tests/support/server_firebird.h"
 #include "tests/support/tabella.h"
 #include "tests/windows/processo_windows.h"
@@ -286,7 +287,7 @@ protected:
         return finestra;
     }
 
-    HWND Controllo(TControllo id) const { return GetDlgItem(FFinestra, id); }
+    HWND Controllo(TControllo id) const { return GetDlgItem(FFinestra, Identificatore(id)); }
 
     // Clicks the Corvida box, empties it and types the text; returns once
     // the box shows it.
@@ -334,7 +335,7 @@ TEST_F(FinestraWindows, MostraIDueColoriAllAvvio)
     // Painted once the window has been shown.
     EXPECT_TRUE(Mostra(shpColoreFondoWindows, RGB(10, 20, 30)));
     EXPECT_TRUE(Mostra(shpColoreFondoCorvida, RGB(0, 0xA0, 0xFF)));
-    EXPECT_EQ(IsDlgButtonChecked(FFinestra, chkAssegnaAutomaticamente), BST_UNCHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(FFinestra, Identificatore(chkAssegnaAutomaticamente)), BST_UNCHECKED);
 
     EXPECT_TRUE(AttendiChe([&] {
         GUITHREADINFO stato = {};
@@ -369,7 +370,26 @@ RECT PosizioneNelClient(HWND controllo)
     return area;
 }
 
-TEST_F(FinestraWindows, SegueIDpiDelSistema)
+// The system's class of each kind of control.
+const wchar_t *ClasseWin32(TTipoControllo tipo)
+{
+    switch (tipo) {
+    case TTipoControllo::Etichetta:
+        return L"Static";
+    case TTipoControllo::Casella:
+        return L"Edit";
+    case TTipoControllo::Riquadro:
+        return L"VelaturoRiquadroColore";
+    case TTipoControllo::Pulsante:
+    case TTipoControllo::CasellaDiSpunta:
+        return L"Button";
+    }
+    return L"";
+}
+
+// Every control where the layout puts it, at the system's DPI setting, with
+// its caption, its settings and its place in the keyboard order.
+TEST_F(FinestraWindows, IControlliSonoDoveLiMetteLaDisposizioneAiDpiDelSistema)
 {
     constexpr int dpi = 144;
     const TDpiDiSistema sistema(dpi);
@@ -381,11 +401,38 @@ TEST_F(FinestraWindows, SegueIDpiDelSistema)
     GetClientRect(FFinestra, &client);
     EXPECT_EQ(client.right, scala(LarghezzaClient));
     EXPECT_EQ(client.bottom, scala(AltezzaClient));
-    const RECT chiudi = PosizioneNelClient(Controllo(btnChiudi));
-    EXPECT_EQ(chiudi.left, scala(360));
-    EXPECT_EQ(chiudi.top, scala(204));
-    EXPECT_EQ(chiudi.right - chiudi.left, scala(104));
-    EXPECT_EQ(chiudi.bottom - chiudi.top, scala(27));
+    HWND precedente = nullptr;
+    for (const TDescrizioneControllo &atteso : ControlliMain) {
+        SCOPED_TRACE(atteso.nome);
+        const HWND controllo = Controllo(atteso.id);
+        ASSERT_NE(controllo, nullptr);
+        wchar_t classe[64] = {};
+        GetClassNameW(controllo, classe, static_cast<int>(std::size(classe)));
+        EXPECT_EQ(lstrcmpiW(classe, ClasseWin32(atteso.tipo)), 0) << Utf8(classe);
+        const RECT posizione = PosizioneNelClient(controllo);
+        EXPECT_EQ(posizione.left, scala(atteso.x));
+        EXPECT_EQ(posizione.top, scala(atteso.y));
+        EXPECT_EQ(posizione.bottom - posizione.top, scala(atteso.altezza));
+        if (atteso.tipo == TTipoControllo::Etichetta) {
+            EXPECT_GE(posizione.right - posizione.left, scala(atteso.larghezza)); // grows to its caption
+        } else {
+            EXPECT_EQ(posizione.right - posizione.left, scala(atteso.larghezza));
+        }
+        if (atteso.tipo != TTipoControllo::Casella) {
+            EXPECT_EQ(Testo(controllo), atteso.testo);
+        }
+        const LONG stile = GetWindowLongW(controllo, GWL_STYLE);
+        EXPECT_EQ((stile & WS_TABSTOP) != 0, PrendeIlFuoco(atteso));
+        if (atteso.tipo == TTipoControllo::Casella) {
+            EXPECT_EQ(SendMessageW(controllo, EM_GETLIMITTEXT, 0, 0), atteso.lunghezzaMassima);
+            EXPECT_EQ((stile & ES_READONLY) != 0, atteso.solaLettura);
+        }
+        // Made in the layout's order, which is the keyboard's.
+        if (precedente != nullptr) {
+            EXPECT_EQ(GetWindow(precedente, GW_HWNDNEXT), controllo);
+        }
+        precedente = controllo;
+    }
 }
 
 // A typed colour is stored when the user leaves the box (Tab, a click
@@ -426,7 +473,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TUscita{"Invio", [](HWND) { Premi(VK_RETURN); }},
                     TUscita{"ClicSulPulsante",
                             [](HWND finestra) {
-                                Clicca(GetDlgItem(finestra, btnAssegnaFondoCorvidaAWindows));
+                                Clicca(GetDlgItem(finestra, Identificatore(btnAssegnaFondoCorvidaAWindows)));
                             }}),
     [](const testing::TestParamInfo<TUscita> &info) { return info.param.nome; });
 
@@ -496,7 +543,7 @@ TEST_F(FinestraWindows, TornandoDaUnAltroProgrammaRileggeColoreEInterruttore)
     ASSERT_TRUE(AttendiChe(inPrimoPiano(FFinestra)));
     EXPECT_TRUE(Mostra(edtColoreFondoCorvida, "123456"));
     EXPECT_TRUE(AttendiChe(
-        [&] { return IsDlgButtonChecked(FFinestra, chkAssegnaAutomaticamente) == BST_CHECKED; }));
+        [&] { return IsDlgButtonChecked(FFinestra, Identificatore(chkAssegnaAutomaticamente)) == BST_CHECKED; }));
     EXPECT_TRUE(Mostra(edtColoreFondoWindows, "0A141E"));
     EXPECT_EQ(SfondoNelRegistro(), "10 20 30");
     EXPECT_EQ(Memorizzato("ColoreFondoCorvida"), "123456");
@@ -515,7 +562,7 @@ TEST_F(FinestraWindows, LInterruttoreSiMemorizzaEAccesoAssegna)
 
     Premi(VK_SPACE); // the box has the focus now
     EXPECT_TRUE(AttendiChe([&] { return Memorizzato("ColoreFondoAssegnaAutomaticamenteFondoCorvida") == "0"; }));
-    EXPECT_EQ(IsDlgButtonChecked(FFinestra, chkAssegnaAutomaticamente), BST_UNCHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(FFinestra, Identificatore(chkAssegnaAutomaticamente)), BST_UNCHECKED);
     EXPECT_EQ(SfondoNelRegistro(), "0 160 255");
 }
 
@@ -574,7 +621,7 @@ TEST_P(Chiusura, MemorizzaIlColoreScrittoEFinisce)
 
 INSTANTIATE_TEST_SUITE_P(
     Modi, Chiusura,
-    testing::Values(TChiusura{"Chiudi", [](HWND finestra) { Clicca(GetDlgItem(finestra, btnChiudi)); }},
+    testing::Values(TChiusura{"Chiudi", [](HWND finestra) { Clicca(GetDlgItem(finestra, Identificatore(btnChiudi))); }},
                     TChiusura{"AltF4", [](HWND) { Premi(VK_F4, VK_MENU); }},
                     // Tab leaves the box (which stores) and goes on to Chiudi.
                     TChiusura{"TabFinoAChiudiEInvio",
