@@ -1,3 +1,6 @@
+// The Linux window on real widgets: its layout and look, and each of Qt's
+// events reaching the window's commands, whose behaviour comandi_test.cpp
+// tests once for both windows.
 #include "app/avvio_parallelo.h"
 #include "app/disposizione_main.h"
 #include "colours/sfondo_desktop.h"
@@ -378,31 +381,6 @@ TEST_F(FinestraTest, TypedColourIsPreviewedThenStoredOnLeavingAndFollowedByTheDe
     }
 }
 
-TEST_F(FinestraTest, LeavingTextThatIsNotAColourPutsTheHeldColourBackAndStoresNothing)
-{
-    // "#00a0ff" and a backspace: the swatch previewed 00A0FF before the text
-    // stopped being a colour.
-    for (const QString &testo : {QStringLiteral("12345"), QStringLiteral("#00a0ff\b")}) {
-        SCOPED_TRACE(testo.toStdString());
-        Prepara({RigaColore}, "#102030");
-        Apri();
-        Digita(testo);
-        Esci();
-        EXPECT_EQ(EdtCorvida()->text(), "00FF80");
-        EXPECT_EQ(ShpCorvida(), QColor(0x00, 0xFF, 0x80));
-        EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
-    }
-}
-
-TEST_F(FinestraTest, TheCurrentColourTypedDifferentlyStoresNothingAndKeepsTheText)
-{
-    Apri();
-    Digita("#00ff80");
-    Esci();
-    EXPECT_EQ(EdtCorvida()->text(), "#00ff80");
-    EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
-}
-
 TEST_F(FinestraTest, TypedColourIsStoredBeforeChiudiClosesTheWindow)
 {
     Apri();
@@ -414,7 +392,7 @@ TEST_F(FinestraTest, TypedColourIsStoredBeforeChiudiClosesTheWindow)
 
 // ---- Buttons and the check box ----
 
-TEST_F(FinestraTest, ColourDialogStoresWhatIsConfirmedEvenTheSameColourAndNothingWhenCancelled)
+TEST_F(FinestraTest, ColourDialogStoresWhatIsConfirmedAndNothingWhenCancelled)
 {
     // The switch is on and the desktop already has the colour, written in
     // upper case, so that an assignment shows.
@@ -428,7 +406,6 @@ TEST_F(FinestraTest, ColourDialogStoresWhatIsConfirmedEvenTheSameColourAndNothin
     };
     const std::vector<TCaso> casi = {
         {"new colour", QColor(0x00, 0xA0, 0xFF), QDialogButtonBox::Ok, "00A0FF", "00A0FF", "#00a0ff"},
-        {"same colour", std::nullopt, QDialogButtonBox::Ok, "00FF80", "00FF80", "#00ff80"},
         {"cancelled", QColor(0x00, 0xA0, 0xFF), QDialogButtonBox::Cancel, "#00ff80", "00FF80", "#00FF80"},
     };
     for (const TCaso &caso : casi) {
@@ -661,7 +638,6 @@ TEST_F(FinestraTest, EnterStoresTheTypedColourAsLeavingTheBoxDoes)
     const std::vector<TCaso> casi = {
         {"Return", Qt::Key_Return, "#00a0ff", "00A0FF", {{1, Colore, "00A0FF", 12}, RigaSwitch}},
         {"keypad Enter", Qt::Key_Enter, "#00a0ff", "00A0FF", {{1, Colore, "00A0FF", 12}, RigaSwitch}},
-        {"not a colour", Qt::Key_Return, "12345", "00FF80", {RigaColore, RigaSwitch}},
     };
     for (const TCaso &caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -706,8 +682,6 @@ TEST_F(FinestraTest, ClosingTheWindowAnyWayStoresAValidTypedColourFirst)
         // What the title bar's close box and Alt+F4 send through the window system.
         {"window system", [](QWidget &f) { f.windowHandle()->close(); }, "#00a0ff", {{1, Colore, "00A0FF", 12}}},
         {"close()", [](QWidget &f) { f.close(); }, "#00a0ff", {{1, Colore, "00A0FF", 12}}},
-        {"not a colour", [](QWidget &f) { f.windowHandle()->close(); }, "12345", {RigaColore}},
-        {"same colour", [](QWidget &f) { f.windowHandle()->close(); }, "#00ff80", {RigaColore}},
     };
     for (const TCaso &caso : casi) {
         SCOPED_TRACE(caso.nome);
