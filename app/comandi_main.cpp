@@ -23,13 +23,24 @@ bool TComandiMain::ConcludiAvvio(std::exception_ptr errore)
     return FAvvioRiuscito;
 }
 
+template<typename TChiamata>
+auto TComandiMain::ConBoxAperto(TChiamata &&chiamata)
+{
+    struct TAperto
+    {
+        int &aperti;
+        ~TAperto() { --aperti; }
+    } aperto{++FBoxAperti};
+    return chiamata();
+}
+
 bool TComandiMain::Esegui(const std::function<void()> &comando)
 {
     try {
         comando();
         return true;
     } catch (const std::exception &errore) {
-        FVista.MostraErrore(errore.what());
+        ConBoxAperto([&] { FVista.MostraErrore(errore.what()); });
         return false;
     }
 }
@@ -73,7 +84,8 @@ bool TComandiMain::edtColoreFondoCorvidaKeyDown(TTasto tasto, std::string_view t
 void TComandiMain::btnAssegnaNuovoColoreCorvidaClick()
 {
     Esegui([this] {
-        if (const auto scelto = FVista.ScegliColore(ColorToRGB(FStato.ColoreCorvida())))
+        const TColor preimpostato = ColorToRGB(FStato.ColoreCorvida());
+        if (const auto scelto = ConBoxAperto([&] { return FVista.ScegliColore(preimpostato); }))
             FStato.ImpostaColoreCorvida(*scelto);
     });
 }
@@ -103,8 +115,8 @@ void TComandiMain::FormDeactivate(bool versoAltroProgramma)
 
 void TComandiMain::FormActivate()
 {
-    if (!FRileggiAlRitorno)
-        return;
+    const bool rileggi = FRileggiAlRitorno && FBoxAperti == 0;
     FRileggiAlRitorno = false;
-    Esegui([this] { FStato.RileggiImpostazioni(); });
+    if (rileggi)
+        Esegui([this] { FStato.RileggiImpostazioni(); });
 }

@@ -54,21 +54,28 @@ public:
     // The window lost the focus: to another program, or to a window of its
     // own (a box, the colour dialog).
     void FormDeactivate(bool versoAltroProgramma);
-    // The window has the focus again. Coming back from another program, it
-    // reads the stored settings again (RileggiImpostazioni) so that what it
-    // shows, and what its commands assign, is what is stored: another window
-    // or desk of the same user may have changed them. Coming back from its
-    // own boxes reads nothing, and so does the first activation after the
-    // start-up, which has just read them.
+    // The window (or a box of its own) has the focus again. Coming back from
+    // another program, it reads the desktop colour and the stored settings
+    // again (RileggiImpostazioni) so that what it shows, and what its
+    // commands assign, is what is stored and shown now: another window or
+    // desk of the same user may have changed them. Coming back from its own
+    // boxes reads nothing, and so does the first activation after the
+    // start-up, which has just read them. One box at a time: while a box of
+    // the window is open nothing is read, so a read that fails cannot open
+    // a second box over the first.
     void FormActivate();
 
 private:
     // Runs a command, reporting its failure; whether it ran to its end.
     bool Esegui(const std::function<void()> &comando);
     void ApplicaColoreScritto(std::string_view testo);
+    // Runs a call of the view that opens a box, counting it as open.
+    template<typename TChiamata>
+    auto ConBoxAperto(TChiamata &&chiamata);
 
     TStatoMain &FStato;
     TVistaFinestra &FVista;
     bool FAvvioRiuscito = false;
     bool FRileggiAlRitorno = false;
+    int FBoxAperti = 0;
 };

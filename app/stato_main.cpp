@@ -35,7 +35,7 @@ void TStatoMain::FormCreate(const TParametri &parametri)
 
     // Both settings come in one read-only transaction: fewer messages with the
     // server, which counts when a whole building logs on at once.
-    const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate();
+    const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate(FColoreWindows);
     FColoreCorvidaSalvato = salvate.coloreSalvato;
     FColoreCorvida = salvate.coloreCorvida;
     // With no colour stored the desktop keeps its own, whatever it shows.
@@ -52,19 +52,26 @@ void TStatoMain::FormCreate(const TParametri &parametri)
     }
 }
 
-// A stored colour that is not a colour, or none, is the desktop colour; only
-// exactly "1" turns the switch on.
-TStatoMain::TImpostazioniSalvate TStatoMain::LeggiImpostazioniSalvate()
+// A stored colour that is not a colour, or none, is the desktop colour
+// `coloreWindows`; only exactly "1" turns the switch on.
+TStatoMain::TImpostazioniSalvate TStatoMain::LeggiImpostazioniSalvate(TColor coloreWindows)
 {
     const std::vector<std::string> testi = LeggiImpostazioni(
         *FDatabase, {ImpostazioneColoreCorvida, ImpostazioneAssegnazioneAutomatica}, FUtente);
     const auto corvida = HexToColor(testi[0]);
-    return {corvida.value_or(FColoreWindows), corvida.has_value(), testi[1] == "1"};
+    return {corvida.value_or(coloreWindows), corvida.has_value(), testi[1] == "1"};
 }
 
 void TStatoMain::RileggiImpostazioni()
 {
-    const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate();
+    const auto desktop = LeggiColoreFondoSessione();
+    const TColor coloreWindows = desktop.value_or(0);
+    const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate(coloreWindows);
+    FColoreWindowsNoto = desktop.has_value() || !salvate.coloreSalvato;
+    if (coloreWindows != FColoreWindows) {
+        FColoreWindows = coloreWindows;
+        FVista->MostraColoreWindows(FColoreWindows);
+    }
     FColoreCorvidaSalvato = salvate.coloreSalvato;
     if (salvate.coloreCorvida != FColoreCorvida) {
         FColoreCorvida = salvate.coloreCorvida;

@@ -52,14 +52,15 @@ public:
     // state it already has does nothing, as for a check box.
     void CambiaAssegnazioneAutomatica(bool attiva);
 
-    // Reads the stored Corvida colour and switch again, for a window that
-    // comes back to the front while another window or desk may have changed
-    // them. Both are read as the start-up reads them (a colour that is not
-    // stored, or not a colour, is the desktop colour). Nothing is stored and
-    // nothing is assigned: the switch is shown without running its command.
-    // Only what differs from the state is shown again, so a colour typed in
-    // the window and not yet stored stays as typed when nothing changed.
-    // When a read fails the state keeps what it had.
+    // Reads the desktop colour, the stored Corvida colour and the switch
+    // again, for a window that comes back to the front while another window
+    // or desk may have changed them. They are read as the start-up reads
+    // them (a colour that is not stored, or not a colour, is the desktop
+    // colour). Nothing is stored and nothing is assigned: the switch is shown
+    // without running its command. Only what differs from the state is shown
+    // again, so a colour typed in the window and not yet stored stays as
+    // typed when nothing changed. When a read fails the state keeps what it
+    // had.
     void RileggiImpostazioni();
 
     TColor ColoreWindows() const { return FColoreWindows; }
@@ -79,7 +80,7 @@ private:
         bool coloreSalvato; // a valid colour is stored
         bool assegnazioneAutomatica;
     };
-    TImpostazioniSalvate LeggiImpostazioniSalvate();
+    TImpostazioniSalvate LeggiImpostazioniSalvate(TColor coloreWindows);
     // Assigns the Corvida colour to the desktop when the two differ.
     void AssegnaSeDiverso();
 

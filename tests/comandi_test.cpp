@@ -206,11 +206,12 @@ TEST_F(ComandiTest, AFailedStartUpIsReportedAndItsWindowStoresAndReadsNothing)
 }
 
 // Another window or desk of the same user stores a new colour and the
-// switch meanwhile.
-TEST_F(ComandiTest, ComingBackFromAnotherProgramReadsWhatIsStoredAndFromItsOwnBoxesNothing)
+// switch meanwhile, and another program paints the desktop.
+TEST_F(ComandiTest, ComingBackFromAnotherProgramReadsWhatIsStoredAndShownAndFromItsOwnBoxesNothing)
 {
     tabella.Esegui("UPDATE TABX SET TESTO = '00A0FF' WHERE CODICE = 1");
     tabella.Inserisci(RigaSwitch);
+    ImpostaPrimaryColor("#A0B0C0");
 
     comandi().FormActivate(); // the first activation, after the start-up
     comandi().FormDeactivate(false);
@@ -219,10 +220,48 @@ TEST_F(ComandiTest, ComingBackFromAnotherProgramReadsWhatIsStoredAndFromItsOwnBo
 
     comandi().FormDeactivate(true);
     comandi().FormActivate();
-    // The switch is shown, its command does not run.
-    EXPECT_EQ(vista.Eventi, (Eventi{"Corvida 00A0FF", "Switch on"}));
-    EXPECT_EQ(LeggiPrimaryColor(), "#102030");
+    // Both colours as they are now; the switch is shown, its command does
+    // not run.
+    EXPECT_EQ(vista.Eventi, (Eventi{"Windows A0B0C0", "Corvida 00A0FF", "Switch on"}));
+    EXPECT_EQ(LeggiPrimaryColor(), "#A0B0C0");
     EXPECT_EQ(tabella.Righe(), (Righe{{1, Colore, "00A0FF", 12}, RigaSwitch}));
+
+    // What the window assigns is what is stored now.
+    comandi().btnAssegnaFondoCorvidaAWindowsClick();
+    EXPECT_EQ(LeggiPrimaryColor(), "#00a0ff");
+}
+
+// One box at a time: coming back from another program while a box of the
+// window is open reads nothing, so no second box can open over it; closing
+// the box reads nothing either.
+TEST_F(ComandiTest, NothingIsReadWhileABoxOfTheWindowIsOpen)
+{
+    const TVincoloTesto rifiuto(tabella, "ABCDEF");
+    tabella.Esegui("UPDATE TABX SET TESTO = '00A0FF' WHERE CODICE = 1");
+    ImpostaPrimaryColor("#A0B0C0");
+    vista.MentreIlBoxEAperto = [this] {
+        comandi().FormDeactivate(true);
+        comandi().FormActivate();
+    };
+    comandi().edtColoreFondoCorvidaExit("abcdef");
+    EXPECT_EQ(vista.Eventi, (Eventi{"Corvida ABCDEF", "Corvida 00FF80", "Error box"}));
+    comandi().FormActivate(); // the box closed
+    EXPECT_EQ(vista.Eventi.size(), 3u);
+
+    // The colour dialog is a box of the window too.
+    vista.Eventi.clear();
+    vista.MentreIlBoxEAperto = nullptr;
+    vista.DuranteLaScelta = [this] {
+        comandi().FormDeactivate(true);
+        comandi().FormActivate();
+    };
+    comandi().btnAssegnaNuovoColoreCorvidaClick();
+    EXPECT_EQ(vista.Eventi, Eventi{"Colour dialog 00FF80"});
+
+    // Away and back with no box open: read.
+    comandi().FormDeactivate(true);
+    comandi().FormActivate();
+    EXPECT_EQ(vista.Eventi, (Eventi{"Colour dialog 00FF80", "Windows A0B0C0", "Corvida 00A0FF"}));
 }
 
 } // namespace

@@ -521,6 +521,55 @@ TEST_F(FinestraTest, ComingBackFromAnotherProgramShowsWhatIsStoredWithoutStoring
     Esci();
     EXPECT_EQ(tabella.Righe(), (Righe{{1, Colore, "123456", 12}, {2, Switch, "0", 12}}));
     EXPECT_EQ(LeggiPrimaryColor(), "#00a0ff");
+
+    // Another program paints the desktop: the window shows the colour it
+    // shows now.
+    ImpostaPrimaryColor("#A0B0C0");
+    Ritorna();
+    EXPECT_EQ(EdtWindows()->text(), "A0B0C0");
+    EXPECT_EQ(ShpWindows(), QColor(0xA0, 0xB0, 0xC0));
+    EXPECT_EQ(EdtCorvida()->text(), "123456");
+    EXPECT_EQ(LeggiPrimaryColor(), "#A0B0C0");
+}
+
+// One box at a time: with an error box open, the user clicks the window
+// under it, goes to another program and comes back to the window. Nothing
+// is read (a read that failed would open a second box), the box stays the
+// one modal window, and closing it reads nothing either.
+TEST_F(FinestraTest, WhileAnErrorBoxIsOpenComingBackReadsNothing)
+{
+    Apri();
+    const TVincoloTesto vincolo(tabella, "ABCDEF");
+    ScriveAltroProcesso("UPDATE TABX SET TESTO = '00A0FF' WHERE CODICE = 1;");
+    ImpostaPrimaryColor("#A0B0C0");
+    QStringList mostrato;
+    int boxAperti = 0;
+    bool modale = false;
+    TRispostaDialogo<QMessageBox> risposta([&](QMessageBox &box) {
+        QApplication::setActiveWindow(finestra.get());
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(finestra.get());
+        QApplication::processEvents();
+        for (const QWidget *aperto : QApplication::topLevelWidgets())
+            boxAperti += qobject_cast<const QMessageBox *>(aperto) != nullptr && aperto->isVisible();
+        modale = QGuiApplication::modalWindow() == box.windowHandle();
+        mostrato = {EdtWindows()->text(), EdtCorvida()->text()};
+        return box.button(QMessageBox::Ok);
+    });
+    Digita("abcdef");
+    Esci();
+    ASSERT_TRUE(risposta.Visto());
+    EXPECT_EQ(boxAperti, 1);
+    EXPECT_TRUE(modale);
+    EXPECT_EQ(mostrato, (QStringList{"102030", "00FF80"}));
+    QApplication::setActiveWindow(finestra.get());
+    EXPECT_EQ(EdtWindows()->text(), "102030");
+    EXPECT_EQ(EdtCorvida()->text(), "00FF80");
+
+    // With no box open, coming back reads both colours.
+    Ritorna();
+    EXPECT_EQ(EdtWindows()->text(), "A0B0C0");
+    EXPECT_EQ(EdtCorvida()->text(), "00A0FF");
 }
 
 TEST_F(FinestraTest, ComingBackKeepsATypedColourWhenNothingStoredChangedAndDialogsReadNothing)

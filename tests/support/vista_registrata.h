@@ -36,6 +36,8 @@ public:
     std::optional<TColor> ScegliColore(TColor rgb) override
     {
         Eventi.push_back("Colour dialog " + TestoEsadecimale(rgb));
+        if (DuranteLaScelta)
+            DuranteLaScelta();
         return Scelta;
     }
 
@@ -43,4 +45,5 @@ public:
     std::vector<std::string> Messaggi; // of the boxes, in order
     std::optional<TColor> Scelta;      // what the colour dialog confirms; nothing: cancelled
     std::function<void()> MentreIlBoxEAperto; // what happens while an error box is open
+    std::function<void()> DuranteLaScelta;    // and while the colour dialog is
 };

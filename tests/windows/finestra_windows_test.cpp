@@ -176,6 +176,54 @@ COLORREF ColoreMostrato(HWND controllo)
     return colore;
 }
 
+// How much of what the screen shows of a window is black: a window the
+// system has not drawn shows black.
+double ParteNera(HWND finestra)
+{
+    RECT area;
+    GetWindowRect(finestra, &area);
+    const int larghezza = area.right - area.left, altezza = area.bottom - area.top;
+    if (larghezza <= 0 || altezza <= 0)
+        return 1;
+    const HDC schermo = GetDC(nullptr);
+    const HDC memoria = CreateCompatibleDC(schermo);
+    BITMAPINFO descrizione = {};
+    descrizione.bmiHeader.biSize = sizeof descrizione.bmiHeader;
+    descrizione.bmiHeader.biWidth = larghezza;
+    descrizione.bmiHeader.biHeight = -altezza; // top-down
+    descrizione.bmiHeader.biPlanes = 1;
+    descrizione.bmiHeader.biBitCount = 32;
+    descrizione.bmiHeader.biCompression = BI_RGB;
+    void *bit = nullptr;
+    const HBITMAP immagine = CreateDIBSection(schermo, &descrizione, DIB_RGB_COLORS, &bit, nullptr, 0);
+    const HGDIOBJ prima = SelectObject(memoria, immagine);
+    BitBlt(memoria, 0, 0, larghezza, altezza, schermo, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    const auto *pixel = static_cast<const DWORD *>(bit);
+    const std::size_t tutti = static_cast<std::size_t>(larghezza) * static_cast<std::size_t>(altezza);
+    std::size_t neri = 0;
+    for (std::size_t i = 0; i < tutti; ++i)
+        neri += (pixel[i] & 0xFFFFFF) == 0;
+    SelectObject(memoria, prima);
+    DeleteObject(immagine);
+    DeleteDC(memoria);
+    ReleaseDC(nullptr, schermo);
+    return static_cast<double>(neri) / static_cast<double>(tutti);
+}
+
+// Brings a window of this process or another to the front, as the user
+// does by clicking it; the test's own windows get their messages meanwhile.
+std::function<bool()> InPrimoPiano(HWND finestra)
+{
+    return [finestra] {
+        SetForegroundWindow(finestra);
+        MSG messaggio;
+        while (PeekMessageW(&messaggio, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&messaggio);
+        return GetForegroundWindow() == finestra;
+    };
+}
+
 // velaturo.exe from the package folder, started as a user would start it,
 // with its window.
 class TProgramma
@@ -230,6 +278,10 @@ public:
     }
 
     bool NessunDialogo() const { return FinestreDi(FId, L"#32770").empty(); }
+    std::size_t Dialoghi() const { return FinestreDi(FId, L"#32770").size(); }
+
+    // Waits until the program has handled its input and waits for more.
+    bool Inattivo() const { return WaitForInputIdle(FProcesso.get(), AttesaMassima) == 0; }
 
     bool Finito() const { return WaitForSingleObject(FProcesso.get(), 0) == WAIT_OBJECT_0; }
 
@@ -516,9 +568,10 @@ TEST_F(FinestraWindows, DialogoDelColoreAnnullatoNonCambiaNulla)
 }
 
 // Another desk of the same user stores a new colour and the switch while
-// the user is in another program: coming back, the window shows what is
-// stored, and reading it stores and assigns nothing.
-TEST_F(FinestraWindows, TornandoDaUnAltroProgrammaRileggeColoreEInterruttore)
+// the user is in another program, which paints the desktop: coming back,
+// the window shows what is stored and what the desktop shows now, and
+// reading them stores and assigns nothing.
+TEST_F(FinestraWindows, TornandoDaUnAltroProgrammaRileggeIDueColoriEInterruttore)
 {
     Memorizza("00A0FF", "0");
     ASSERT_TRUE(FFinestra = Avvia());
@@ -527,27 +580,58 @@ TEST_F(FinestraWindows, TornandoDaUnAltroProgrammaRileggeColoreEInterruttore)
     const HWND altro = CreateWindowExW(0, L"STATIC", L"Altro programma", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                                        200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(altro, nullptr);
-    const auto inPrimoPiano = [](HWND finestra) {
-        return [finestra] {
-            SetForegroundWindow(finestra);
-            MSG messaggio;
-            while (PeekMessageW(&messaggio, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageW(&messaggio);
-            return GetForegroundWindow() == finestra;
-        };
-    };
-    ASSERT_TRUE(AttendiChe(inPrimoPiano(altro)));
+    ASSERT_TRUE(AttendiChe(InPrimoPiano(altro)));
     FTabella.Svuota();
     Memorizza("123456", "1");
+    ScriviSfondoNelRegistro(L"1 2 3");
 
-    ASSERT_TRUE(AttendiChe(inPrimoPiano(FFinestra)));
+    ASSERT_TRUE(AttendiChe(InPrimoPiano(FFinestra)));
     EXPECT_TRUE(Mostra(edtColoreFondoCorvida, "123456"));
     EXPECT_TRUE(AttendiChe(
         [&] { return IsDlgButtonChecked(FFinestra, Identificatore(chkAssegnaAutomaticamente)) == BST_CHECKED; }));
-    EXPECT_TRUE(Mostra(edtColoreFondoWindows, "0A141E"));
-    EXPECT_EQ(SfondoNelRegistro(), "10 20 30");
+    EXPECT_TRUE(Mostra(edtColoreFondoWindows, "010203"));
+    EXPECT_TRUE(Mostra(shpColoreFondoWindows, RGB(1, 2, 3)));
+    EXPECT_EQ(SfondoNelRegistro(), "1 2 3");
     EXPECT_EQ(Memorizzato("ColoreFondoCorvida"), "123456");
     DestroyWindow(altro);
+}
+
+// One box at a time: a command's error box is drawn at once, as the
+// start-up's is; while it is open the window stays disabled under it, and
+// coming back from another program reads nothing (a read that failed would
+// open a second box). Closing it reads nothing either.
+TEST_F(FinestraWindows, UnBoxAllaVoltaDisegnatoSubitoELaFinestraSottoDisabilitata)
+{
+    Memorizza("00A0FF", "0");
+    TVincoloTesto rifiuto(FTabella, "FF8000");
+    ASSERT_TRUE(FFinestra = Avvia());
+
+    ScriviNellaCasellaCorvida(L"ff8000");
+    Premi(VK_TAB);
+    const HWND box = FProgramma->Dialogo();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(AttendiChe([&] { return ParteNera(box) < 0.5; })) << "the box is black: " << ParteNera(box);
+    EXPECT_FALSE(IsWindowEnabled(FFinestra));
+
+    const HWND altro = CreateWindowExW(0, L"STATIC", L"Altro programma", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                       200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(altro, nullptr);
+    ASSERT_TRUE(AttendiChe(InPrimoPiano(altro)));
+    FTabella.Esegui("UPDATE TABX SET TESTO = '123456' WHERE CODICE = 1");
+    ScriviSfondoNelRegistro(L"1 2 3");
+    ASSERT_TRUE(AttendiChe(InPrimoPiano(box)));
+    ASSERT_TRUE(FProgramma->Inattivo());
+    EXPECT_EQ(FProgramma->Dialoghi(), 1u);
+    EXPECT_FALSE(IsWindowEnabled(FFinestra));
+    EXPECT_EQ(Testo(Controllo(edtColoreFondoCorvida)), "00A0FF");
+    EXPECT_EQ(Testo(Controllo(edtColoreFondoWindows)), "0A141E");
+    DestroyWindow(altro);
+
+    Premi(VK_RETURN);
+    EXPECT_TRUE(AttendiChe([&] { return FProgramma->NessunDialogo() && IsWindowEnabled(FFinestra); }));
+    ASSERT_TRUE(FProgramma->Inattivo());
+    EXPECT_EQ(Testo(Controllo(edtColoreFondoCorvida)), "00A0FF");
+    EXPECT_EQ(Memorizzato("ColoreFondoCorvida"), "123456") << "the window stored nothing";
 }
 
 TEST_F(FinestraWindows, LInterruttoreSiMemorizzaEAccesoAssegna)
