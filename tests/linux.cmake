@@ -34,7 +34,7 @@ target_link_libraries(plain_tests PRIVATE velaturo_colour_text GTest::gtest_main
 gtest_discover_tests(plain_tests)
 
 # The command line: no services.
-add_executable(parameter_tests parametri_test.cpp parametri_posix_test.cpp)
+add_executable(parameter_tests parametri_test.cpp parametri_linux_test.cpp)
 target_link_libraries(parameter_tests PRIVATE velaturo_parameters GTest::gtest_main)
 gtest_discover_tests(parameter_tests)
 
