@@ -30,7 +30,7 @@ set_tests_properties(xvfb_stop PROPERTIES FIXTURES_CLEANUP "Xvfb;Servizi")
 
 # Text and colour conversions: nothing but that code, no services.
 add_executable(plain_tests ${VELATURO_PLAIN_TEST_SOURCES})
-target_link_libraries(plain_tests PRIVATE velaturo_colour_text GTest::gtest_main)
+target_link_libraries(plain_tests PRIVATE velaturo_colour_text velaturo_parameters GTest::gtest_main)
 gtest_discover_tests(plain_tests)
 
 # The command line: no services.
