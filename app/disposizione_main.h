@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 // The main window's layout: the one description from which both windows
 // build their controls and against which their tests check them. Positions
@@ -28,7 +29,7 @@ enum TControllo : int {
 inline constexpr int NumeroControlli = btnChiudi + 1;
 
 enum class TTipoControllo {
-    Etichetta,       // a label; it grows to its caption when the font is wider than Segoe UI
+    Etichetta,       // a label; it grows to its caption when the font is wider than Segoe UI, never shrinks
     Casella,         // a one-line edit box
     Riquadro,        // a swatch: filled with a colour, outlined in the window-frame colour
     Pulsante,        // a push button

@@ -12,6 +12,8 @@ class TVistaMain
 public:
     virtual ~TVistaMain() = default;
 
+    // Each shows the colour, resolved once (ColorToRGB), as its hex text (as
+    // ColorToHex gives it) in its box and as the fill of its swatch.
     virtual void MostraColoreWindows(TColor colore) = 0;
     virtual void MostraColoreCorvida(TColor colore) = 0;
     // Shows the automatic-assignment switch without running its command.

@@ -68,9 +68,8 @@ QWidget *CreaControllo(const TDescrizioneControllo &descrizione, QWidget *finest
     return controllo;
 }
 
-// The labels' widths fit their captions in Segoe UI. A wider fallback font
-// would cut the caption off, so a label grows to its text, as an auto-sized
-// label does; it never shrinks below its designed size.
+// A label grows to its caption as the layout asks (a fallback font wider
+// than Segoe UI), as an auto-sized label does.
 void AdattaEtichetta(QWidget *etichetta)
 {
     const int larghezza = etichetta->sizeHint().width();
@@ -189,8 +188,6 @@ void TfrmMain::CollegaComandi()
     connect(static_cast<QPushButton *>(Controllo(btnChiudi)), &QPushButton::clicked, this, &QWidget::close);
 }
 
-// Each display resolves the colour once, then shows its hex text (as
-// ColorToHex gives it) and fills the swatch.
 void TfrmMain::MostraColoreWindows(TColor colore)
 {
     const TColor rgb = ColorToRGB(colore);

@@ -21,9 +21,9 @@ class TfrmMain : public QWidget, public TVistaFinestra
 {
     Q_OBJECT
 public:
-    // The window of a start-up already running on its own thread: the window
-    // is built meanwhile, then waits for the start-up, shows its state, or
-    // reports its failure and asks the event loop to end.
+    // Made while the start-up (TAvvioParallelo) still runs; then it shows
+    // the start-up's state, or its failure, after which the event loop is
+    // asked to end.
     explicit TfrmMain(TAvvioParallelo &avvio, QWidget *parent = nullptr);
     ~TfrmMain() override;
 

@@ -36,9 +36,8 @@ TClasse ClasseDi(const TDescrizioneControllo &controllo)
     return {L"STATIC", Figlio, 0};
 }
 
-// The labels' widths fit their captions in Segoe UI. Where another font
-// stands in and is wider, a label grows to its text rather than cut it off;
-// it never shrinks below its designed size.
+// The label's width as the layout asks: at least its caption's in the
+// window's font, never less than designed.
 void AdattaEtichetta(HWND etichetta, HFONT carattere)
 {
     wchar_t testo[128];

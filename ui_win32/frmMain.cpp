@@ -289,8 +289,6 @@ LRESULT CALLBACK TfrmMain::ProceduraCasellaCorvida(HWND casella, UINT messaggio,
     return DefSubclassProc(casella, messaggio, wParam, lParam);
 }
 
-// Each display resolves the colour once, then shows its hex text (as
-// ColorToHex gives it) and fills the swatch.
 void TfrmMain::MostraColoreWindows(TColor colore)
 {
     const TColor rgb = ColorToRGB(colore);

@@ -17,9 +17,8 @@
 class TfrmMain : public TVistaFinestra
 {
 public:
-    // The window of a start-up already running on its own thread: the window
-    // is built meanwhile, then waits for the start-up and shows its state,
-    // or reports its failure (the window is then never shown).
+    // Built while the start-up (TAvvioParallelo) still runs. After a failed
+    // start-up, reported, the window is never shown.
     explicit TfrmMain(TAvvioParallelo &avvio);
     ~TfrmMain() override;
     TfrmMain(const TfrmMain &) = delete;
