@@ -11,7 +11,6 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -45,28 +44,19 @@ TStatoMain::~TStatoMain()
 
 void TStatoMain::FormCreate(const std::optional<std::string_view> &primoArgomento)
 {
-    FParams = TParametri();
-    FDatabase = std::make_unique<TDatabase>();
-    LeggiParametri(primoArgomento);
-    Avvia();
+    FormCreate(AnalizzaParametri(primoArgomento));
 }
 
-void TStatoMain::FormCreate(TParametri parametri)
+void TStatoMain::FormCreate(const TParametri &parametri)
 {
     FDatabase = std::make_unique<TDatabase>();
-    FParams = std::move(parametri);
-    Avvia();
-}
-
-void TStatoMain::Avvia()
-{
-    FUtente = FParams.CodiceUtente;
-    Passo("Impossibile connettersi al database", [this] { ConnettiDatabase(*FDatabase, FParams.Connessione); });
+    FUtente = parametri.CodiceUtente;
+    Passo("Impossibile connettersi al database", [&] { ConnettiDatabase(*FDatabase, parametri.Connessione); });
     AggiornaColoreWindows();
 
     // Both settings come in one read-only transaction: fewer messages with the
     // server, which counts when a whole building logs on at once.
-    const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate();
+    const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate(FColoreWindows);
     FColoreCorvidaSalvato = salvate.coloreSalvato;
     FColoreCorvida = salvate.coloreCorvida;
     // With no colour stored the desktop keeps its own, whatever it shows.
@@ -86,20 +76,27 @@ void TStatoMain::Avvia()
     }
 }
 
-// A stored colour that is not a colour, or none, is the desktop colour; only
-// "1" (blanks around it apart) turns the switch on.
-TStatoMain::TImpostazioniSalvate TStatoMain::LeggiImpostazioniSalvate()
+// A stored colour that is not a colour, or none, is the desktop colour
+// `coloreWindows`; only "1" (blanks around it apart) turns the switch on.
+TStatoMain::TImpostazioniSalvate TStatoMain::LeggiImpostazioniSalvate(TColor coloreWindows)
 {
     const std::vector<std::string> testi = Passo("Impossibile leggere le impostazioni", [this] {
         return LeggiImpostazioni(*FDatabase, {ImpostazioneColoreCorvida, ImpostazioneAssegnazioneAutomatica}, FUtente);
     });
     const auto corvida = HexToColor(testi[0]);
-    return {corvida.value_or(FColoreWindows), corvida.has_value(), InterruttoreAcceso(testi[1])};
+    return {corvida.value_or(coloreWindows), corvida.has_value(), InterruttoreAcceso(testi[1])};
 }
 
 void TStatoMain::RileggiImpostazioni()
 {
-    const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate();
+    const auto desktop = Passo("Impossibile leggere il colore del desktop", [] { return LeggiColoreFondoSessione(); });
+    const TColor coloreWindows = desktop.value_or(0);
+    const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate(coloreWindows);
+    FColoreWindowsNoto = desktop.has_value() || !salvate.coloreSalvato;
+    if (coloreWindows != FColoreWindows) {
+        FColoreWindows = coloreWindows;
+        FVista->MostraColoreWindows(FColoreWindows);
+    }
     FColoreCorvidaSalvato = salvate.coloreSalvato;
     if (salvate.coloreCorvida != FColoreCorvida) {
         FColoreCorvida = salvate.coloreCorvida;
@@ -114,11 +111,6 @@ void TStatoMain::RileggiImpostazioni()
 std::string TStatoMain::DescrizioneDatabase() const
 {
     return FDatabase ? FDatabase->Descrizione() : std::string();
-}
-
-void TStatoMain::LeggiParametri(const std::optional<std::string_view> &primoArgomento)
-{
-    FParams = AnalizzaParametri(primoArgomento);
 }
 
 void TStatoMain::AggiornaColoreWindows()

@@ -20,7 +20,8 @@ class TStatoMain
 {
 public:
     explicit TStatoMain(TVistaMain &vista);
-    ~TStatoMain(); // FormDestroy
+    // Closes the connection.
+    ~TStatoMain();
     TStatoMain(const TStatoMain &) = delete;
     TStatoMain &operator=(const TStatoMain &) = delete;
 
@@ -32,8 +33,9 @@ public:
     // fails; the steps after it are not run.
     void FormCreate(const std::optional<std::string_view> &primoArgomento);
     // The same with the parameters already read (AnalizzaParametri), for a
-    // caller that needs them first.
-    void FormCreate(TParametri parametri);
+    // caller that needs them first. The state keeps the user code and the
+    // connection; the parameters, the password among them, go with the call.
+    void FormCreate(const TParametri &parametri);
 
     void AggiornaColoreWindows();
     void ImpostaColoreWindows(TColor colore);
@@ -50,14 +52,15 @@ public:
     // state it already has does nothing, as for a check box.
     void CambiaAssegnazioneAutomatica(bool attiva);
 
-    // Reads the stored Corvida colour and switch again, for a window that
-    // comes back to the front while another window or desk may have changed
-    // them. Both are read as the start-up reads them (a colour that is not
-    // stored, or not a colour, is the desktop colour). Nothing is stored and
-    // nothing is assigned: the switch is shown without running its command.
-    // Only what differs from the state is shown again, so a colour typed in
-    // the window and not yet stored stays as typed when nothing changed.
-    // When a read fails the state keeps what it had.
+    // Reads the desktop colour, the stored Corvida colour and the switch
+    // again, for a window that comes back to the front while another window
+    // or desk may have changed them. They are read as the start-up reads
+    // them (a colour that is not stored, or not a colour, is the desktop
+    // colour). Nothing is stored and nothing is assigned: the switch is shown
+    // without running its command. Only what differs from the state is shown
+    // again, so a colour typed in the window and not yet stored stays as
+    // typed when nothing changed. When a read fails the state keeps what it
+    // had.
     void RileggiImpostazioni();
 
     TColor ColoreWindows() const { return FColoreWindows; }
@@ -71,21 +74,17 @@ public:
     std::string DescrizioneDatabase() const;
 
 private:
-    void LeggiParametri(const std::optional<std::string_view> &primoArgomento);
-    // The start-up's steps after the parameters.
-    void Avvia();
     // The stored settings as the start-up takes them, read together.
     struct TImpostazioniSalvate {
         TColor coloreCorvida;
         bool coloreSalvato; // a valid colour is stored
         bool assegnazioneAutomatica;
     };
-    TImpostazioniSalvate LeggiImpostazioniSalvate();
+    TImpostazioniSalvate LeggiImpostazioniSalvate(TColor coloreWindows);
     // Assigns the Corvida colour to the desktop when the two differ.
     void AssegnaSeDiverso();
 
     TVistaMain *FVista;
-    TParametri FParams;
     std::unique_ptr<TDatabase> FDatabase;
     std::int32_t FUtente = 0;
     TColor FColoreWindows = 0;

@@ -6,6 +6,7 @@
 // the command. The colour alternates between two values, so each run stores
 // and assigns.
 
+#include "app/avvio_parallelo.h"
 #include "ui/frmMain.h"
 
 #include <QApplication>
@@ -25,9 +26,11 @@ int main(int argc, char **argv)
     }
     const int volte = std::atoi(argv[1]);
     const std::string parametri = argv[2];
+    // Started as the program starts its window.
+    TAvvioParallelo avvio(parametri);
     int argcQt = 1;
     QApplication applicazione(argcQt, argv);
-    TfrmMain finestra(parametri);
+    TfrmMain finestra(avvio);
     if (!finestra.AvvioRiuscito())
         return 1;
     finestra.show();

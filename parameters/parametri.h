@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/lista_parametri.h"
-#include "common/nomi_parametri.h"
+#include "parameters/lista_parametri.h"
+#include "parameters/nomi_parametri.h"
 #include "common/parametri_connessione.h"
 
 #include <cstdint>

@@ -1,3 +1,8 @@
+// The Linux window on real widgets: its layout and look, and each of Qt's
+// events reaching the window's commands, whose behaviour comandi_test.cpp
+// tests once for both windows.
+#include "app/avvio_parallelo.h"
+#include "app/disposizione_main.h"
 #include "colours/sfondo_desktop.h"
 #include "ui/frmMain.h"
 #include "ui/rapporto_errori.h"
@@ -57,17 +62,21 @@ protected:
     void Prepara(const Righe &righe, const std::string &desktop)
     {
         finestra.reset();
+        avvio.reset();
         tabella.Svuota();
         for (const TRiga &riga : righe)
             tabella.Inserisci(riga);
         ImpostaPrimaryColor(desktop);
     }
 
-    // Creates the window, which runs the start-up, then shows it and makes it
+    // Starts the program's window as its entry does (the start-up on its
+    // own thread, the window built meanwhile), then shows it and makes it
     // active: the focus events of the offscreen platform need both.
     void Apri(const std::string &parametri = ServerFirebird().Parametri("12"))
     {
-        finestra = std::make_unique<TfrmMain>(parametri);
+        finestra.reset();
+        avvio = std::make_unique<TAvvioParallelo>(parametri);
+        finestra = std::make_unique<TfrmMain>(*avvio);
         ASSERT_TRUE(finestra->AvvioRiuscito());
         finestra->show();
         QApplication::setActiveWindow(finestra.get());
@@ -118,7 +127,8 @@ protected:
     }
 
     TTabellaTest tabella;
-    std::unique_ptr<TfrmMain> finestra;
+    std::unique_ptr<TAvvioParallelo> avvio;
+    std::unique_ptr<TfrmMain> finestra; // destroyed before its start-up
 };
 
 // What an error dialog showed.
@@ -143,64 +153,66 @@ TRispostaDialogo<QMessageBox>::TRisposta AnnotaEChiudi(TErroreVisto &visto)
 
 // ---- Layout ----
 
-TEST_F(FinestraTest, ControlsAreWhereTheDesignPutsThem)
+// The Qt class that shows each kind of control.
+const char *ClasseQt(TTipoControllo tipo)
 {
-    struct TControllo {
-        const char *nome;
-        const char *classe;
-        QRect geometria;
-        QString testo;
-        int lunghezzaMassima;
-        bool solaLettura;
-    };
-    const std::vector<TControllo> controlli = {
-        {"lblColoreFondoWindows", "QLabel", {16, 20, 125, 15}, "Colore fondo Windows:", 0, false},
-        {"edtColoreFondoWindows", "QLineEdit", {170, 16, 90, 23}, "102030", 7, true},
-        {"shpColoreFondoWindows", "TRiquadroColore", {270, 17, 30, 21}, "", 0, false},
-        {"lblColoreFondoCorvida", "QLabel", {16, 64, 117, 15}, "Colore fondo Corvida:", 0, false},
-        {"edtColoreFondoCorvida", "QLineEdit", {170, 60, 90, 23}, "00FF80", 7, false},
-        {"shpColoreFondoCorvida", "TRiquadroColore", {270, 61, 30, 21}, "", 0, false},
-        {"btnAssegnaNuovoColoreCorvida", "QPushButton", {312, 59, 152, 25}, "Assegna nuovo colore", 0, false},
-        {"btnAssegnaFondoCorvidaAWindows", "QPushButton", {16, 104, 320, 27},
-         "Assegna fondo Corvida a fondo Windows", 0, false},
-        {"chkAssegnaAutomaticamente", "QCheckBox", {16, 148, 448, 17},
-         "Assegna automaticamente fondo Corvida a fondo Windows", 0, false},
-        {"btnChiudi", "QPushButton", {360, 204, 104, 27}, "Chiudi", 0, false},
-    };
+    switch (tipo) {
+    case TTipoControllo::Etichetta:
+        return "QLabel";
+    case TTipoControllo::Casella:
+        return "QLineEdit";
+    case TTipoControllo::Riquadro:
+        return "TRiquadroColore";
+    case TTipoControllo::Pulsante:
+        return "QPushButton";
+    case TTipoControllo::CasellaDiSpunta:
+        return "QCheckBox";
+    }
+    return "";
+}
+
+TEST_F(FinestraTest, ControlsAreWhereTheLayoutPutsThem)
+{
     Apri();
-    for (const TControllo &atteso : controlli) {
+    for (const TDescrizioneControllo &atteso : ControlliMain) {
         SCOPED_TRACE(atteso.nome);
         const QWidget *controllo = Controllo<QWidget>(atteso.nome);
-        EXPECT_STREQ(controllo->metaObject()->className(), atteso.classe);
+        const QRect geometria(atteso.x, atteso.y, atteso.larghezza, atteso.altezza);
+        const QString testo = QString::fromUtf8(atteso.testo);
+        EXPECT_STREQ(controllo->metaObject()->className(), ClasseQt(atteso.tipo));
+        EXPECT_EQ(controllo->focusPolicy() != Qt::NoFocus, PrendeIlFuoco(atteso));
         if (const auto *etichetta = qobject_cast<const QLabel *>(controllo)) {
             // A label grows to its caption when the font is wider than Segoe UI.
-            EXPECT_EQ(etichetta->pos(), atteso.geometria.topLeft());
-            EXPECT_EQ(etichetta->height(), atteso.geometria.height());
-            EXPECT_GE(etichetta->width(), atteso.geometria.width());
+            EXPECT_EQ(etichetta->pos(), geometria.topLeft());
+            EXPECT_EQ(etichetta->height(), geometria.height());
+            EXPECT_GE(etichetta->width(), geometria.width());
             EXPECT_GE(etichetta->width(), etichetta->fontMetrics().horizontalAdvance(etichetta->text()));
-            EXPECT_EQ(etichetta->text(), atteso.testo);
+            EXPECT_EQ(etichetta->text(), testo);
         } else {
-            EXPECT_EQ(controllo->geometry(), atteso.geometria);
+            EXPECT_EQ(controllo->geometry(), geometria);
         }
         if (const auto *pulsante = qobject_cast<const QAbstractButton *>(controllo)) {
-            EXPECT_EQ(pulsante->text(), atteso.testo);
+            EXPECT_EQ(pulsante->text(), testo);
         }
         if (const auto *casella = qobject_cast<const QLineEdit *>(controllo)) {
-            EXPECT_EQ(casella->text(), atteso.testo);
             EXPECT_EQ(casella->maxLength(), atteso.lunghezzaMassima);
             EXPECT_EQ(casella->isReadOnly(), atteso.solaLettura);
         }
     }
+    // The boxes hold the colours.
+    EXPECT_EQ(EdtWindows()->text(), "102030");
+    EXPECT_EQ(EdtCorvida()->text(), "00FF80");
     EXPECT_FALSE(Chk()->isChecked());
 }
 
 TEST_F(FinestraTest, WindowIsAFixedCentredDialogFrameWithOnlyTheCloseBox)
 {
     Apri();
-    EXPECT_EQ(finestra->windowTitle(), "Velaturo");
-    EXPECT_EQ(finestra->size(), QSize(480, 246));
-    EXPECT_EQ(finestra->minimumSize(), QSize(480, 246));
-    EXPECT_EQ(finestra->maximumSize(), QSize(480, 246));
+    const QSize client(LarghezzaClient, AltezzaClient);
+    EXPECT_EQ(finestra->windowTitle(), TitoloFinestra);
+    EXPECT_EQ(finestra->size(), client);
+    EXPECT_EQ(finestra->minimumSize(), client);
+    EXPECT_EQ(finestra->maximumSize(), client);
 
     const Qt::WindowFlags bandiere = finestra->windowFlags();
     EXPECT_EQ(finestra->windowType(), Qt::Window);
@@ -230,9 +242,12 @@ TEST_F(FinestraTest, WindowIsAFixedCentredDialogFrameWithOnlyTheCloseBox)
 TEST_F(FinestraTest, FocusStartsOnTheDesktopBoxAndTabFollowsTheDesignsOrder)
 {
     Apri();
-    const std::vector<const char *> ordine = {"edtColoreFondoWindows", "edtColoreFondoCorvida",
-                                              "btnAssegnaNuovoColoreCorvida", "btnAssegnaFondoCorvidaAWindows",
-                                              "chkAssegnaAutomaticamente", "btnChiudi", "edtColoreFondoWindows"};
+    std::vector<const char *> ordine;
+    for (const TDescrizioneControllo &controllo : ControlliMain)
+        if (PrendeIlFuoco(controllo))
+            ordine.push_back(controllo.nome);
+    ASSERT_EQ(ordine.size(), 6u);
+    ordine.push_back(ordine.front()); // and round again
     for (const char *nome : ordine) {
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), nome);
@@ -310,9 +325,10 @@ TEST_F(FinestraTest, StartUpFailureShowsTheErrorDialogAndEndsTheEventLoop)
         SCOPED_TRACE(caso.righe.join('|').toStdString());
         TErroreVisto visto;
         TRispostaDialogo<QMessageBox> risposta(AnnotaEChiudi(visto));
-        TfrmMain avvio(caso.parametri);
+        TAvvioParallelo avvio(caso.parametri);
+        TfrmMain fallita(avvio);
         ASSERT_TRUE(risposta.Visto());
-        EXPECT_FALSE(avvio.AvvioRiuscito());
+        EXPECT_FALSE(fallita.AvvioRiuscito());
         EXPECT_EQ(visto.titolo, "Error");
         EXPECT_EQ(visto.icona, QMessageBox::Critical);
         EXPECT_EQ(visto.pulsanti, QMessageBox::Ok);
@@ -325,7 +341,7 @@ TEST_F(FinestraTest, StartUpFailureShowsTheErrorDialogAndEndsTheEventLoop)
 
         // As the program's entry does: show the window and run the loop,
         // which the queued termination request ends at once.
-        avvio.show();
+        fallita.show();
         EXPECT_EQ(QApplication::exec(), 0);
     }
     EXPECT_EQ(LeggiPrimaryColor(), "#102030");
@@ -366,31 +382,6 @@ TEST_F(FinestraTest, TypedColourIsPreviewedThenStoredOnLeavingAndFollowedByTheDe
     }
 }
 
-TEST_F(FinestraTest, LeavingTextThatIsNotAColourPutsTheHeldColourBackAndStoresNothing)
-{
-    // "#00a0ff" and a backspace: the swatch previewed 00A0FF before the text
-    // stopped being a colour.
-    for (const QString &testo : {QStringLiteral("12345"), QStringLiteral("#00a0ff\b")}) {
-        SCOPED_TRACE(testo.toStdString());
-        Prepara({RigaColore}, "#102030");
-        Apri();
-        Digita(testo);
-        Esci();
-        EXPECT_EQ(EdtCorvida()->text(), "00FF80");
-        EXPECT_EQ(ShpCorvida(), QColor(0x00, 0xFF, 0x80));
-        EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
-    }
-}
-
-TEST_F(FinestraTest, TheCurrentColourTypedDifferentlyStoresNothingAndKeepsTheText)
-{
-    Apri();
-    Digita("#00ff80");
-    Esci();
-    EXPECT_EQ(EdtCorvida()->text(), "#00ff80");
-    EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
-}
-
 TEST_F(FinestraTest, TypedColourIsStoredBeforeChiudiClosesTheWindow)
 {
     Apri();
@@ -402,7 +393,7 @@ TEST_F(FinestraTest, TypedColourIsStoredBeforeChiudiClosesTheWindow)
 
 // ---- Buttons and the check box ----
 
-TEST_F(FinestraTest, ColourDialogStoresWhatIsConfirmedEvenTheSameColourAndNothingWhenCancelled)
+TEST_F(FinestraTest, ColourDialogStoresWhatIsConfirmedAndNothingWhenCancelled)
 {
     // The switch is on and the desktop already has the colour, written in
     // upper case, so that an assignment shows.
@@ -416,7 +407,6 @@ TEST_F(FinestraTest, ColourDialogStoresWhatIsConfirmedEvenTheSameColourAndNothin
     };
     const std::vector<TCaso> casi = {
         {"new colour", QColor(0x00, 0xA0, 0xFF), QDialogButtonBox::Ok, "00A0FF", "00A0FF", "#00a0ff"},
-        {"same colour", std::nullopt, QDialogButtonBox::Ok, "00FF80", "00FF80", "#00ff80"},
         {"cancelled", QColor(0x00, 0xA0, 0xFF), QDialogButtonBox::Cancel, "#00ff80", "00FF80", "#00FF80"},
     };
     for (const TCaso &caso : casi) {
@@ -532,6 +522,55 @@ TEST_F(FinestraTest, ComingBackFromAnotherProgramShowsWhatIsStoredWithoutStoring
     Esci();
     EXPECT_EQ(tabella.Righe(), (Righe{{1, Colore, "123456", 12}, {2, Switch, "0", 12}}));
     EXPECT_EQ(LeggiPrimaryColor(), "#00a0ff");
+
+    // Another program paints the desktop: the window shows the colour it
+    // shows now.
+    ImpostaPrimaryColor("#A0B0C0");
+    Ritorna();
+    EXPECT_EQ(EdtWindows()->text(), "A0B0C0");
+    EXPECT_EQ(ShpWindows(), QColor(0xA0, 0xB0, 0xC0));
+    EXPECT_EQ(EdtCorvida()->text(), "123456");
+    EXPECT_EQ(LeggiPrimaryColor(), "#A0B0C0");
+}
+
+// One box at a time: with an error box open, the user clicks the window
+// under it, goes to another program and comes back to the window. Nothing
+// is read (a read that failed would open a second box), the box stays the
+// one modal window, and closing it reads nothing either.
+TEST_F(FinestraTest, WhileAnErrorBoxIsOpenComingBackReadsNothing)
+{
+    Apri();
+    const TVincoloTesto vincolo(tabella, "ABCDEF");
+    ScriveAltroProcesso("UPDATE TABX SET TESTO = '00A0FF' WHERE CODICE = 1;");
+    ImpostaPrimaryColor("#A0B0C0");
+    QStringList mostrato;
+    int boxAperti = 0;
+    bool modale = false;
+    TRispostaDialogo<QMessageBox> risposta([&](QMessageBox &box) {
+        QApplication::setActiveWindow(finestra.get());
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(finestra.get());
+        QApplication::processEvents();
+        for (const QWidget *aperto : QApplication::topLevelWidgets())
+            boxAperti += qobject_cast<const QMessageBox *>(aperto) != nullptr && aperto->isVisible();
+        modale = QGuiApplication::modalWindow() == box.windowHandle();
+        mostrato = {EdtWindows()->text(), EdtCorvida()->text()};
+        return box.button(QMessageBox::Ok);
+    });
+    Digita("abcdef");
+    Esci();
+    ASSERT_TRUE(risposta.Visto());
+    EXPECT_EQ(boxAperti, 1);
+    EXPECT_TRUE(modale);
+    EXPECT_EQ(mostrato, (QStringList{"102030", "00FF80"}));
+    QApplication::setActiveWindow(finestra.get());
+    EXPECT_EQ(EdtWindows()->text(), "102030");
+    EXPECT_EQ(EdtCorvida()->text(), "00FF80");
+
+    // With no box open, coming back reads both colours.
+    Ritorna();
+    EXPECT_EQ(EdtWindows()->text(), "A0B0C0");
+    EXPECT_EQ(EdtCorvida()->text(), "00A0FF");
 }
 
 TEST_F(FinestraTest, ComingBackKeepsATypedColourWhenNothingStoredChangedAndDialogsReadNothing)
@@ -651,7 +690,6 @@ TEST_F(FinestraTest, EnterStoresTheTypedColourAsLeavingTheBoxDoes)
     const std::vector<TCaso> casi = {
         {"Return", Qt::Key_Return, "#00a0ff", "00A0FF", {{1, Colore, "00A0FF", 12}, RigaSwitch}},
         {"keypad Enter", Qt::Key_Enter, "#00a0ff", "00A0FF", {{1, Colore, "00A0FF", 12}, RigaSwitch}},
-        {"not a colour", Qt::Key_Return, "12345", "00FF80", {RigaColore, RigaSwitch}},
     };
     for (const TCaso &caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -696,8 +734,6 @@ TEST_F(FinestraTest, ClosingTheWindowAnyWayStoresAValidTypedColourFirst)
         // What the title bar's close box and Alt+F4 send through the window system.
         {"window system", [](QWidget &f) { f.windowHandle()->close(); }, "#00a0ff", {{1, Colore, "00A0FF", 12}}},
         {"close()", [](QWidget &f) { f.close(); }, "#00a0ff", {{1, Colore, "00A0FF", 12}}},
-        {"not a colour", [](QWidget &f) { f.windowHandle()->close(); }, "12345", {RigaColore}},
-        {"same colour", [](QWidget &f) { f.windowHandle()->close(); }, "#00ff80", {RigaColore}},
     };
     for (const TCaso &caso : casi) {
         SCOPED_TRACE(caso.nome);

@@ -283,17 +283,17 @@ TEST_F(ImpostazioniTest, ConcurrentWritersAllSucceedWithNoRowLostOrDuplicated)
     }
 }
 
-TEST(ImpostazioniLegacyTest, CharTextsComeBackTrimmedAndAUserCodeBeyondSmallintNeverMatchesAnother)
+TEST(ImpostazioniCharSmallintTest, CharTextsComeBackTrimmedAndAUserCodeBeyondSmallintNeverMatchesAnother)
 {
     const TServerFirebird &server = ServerFirebird();
-    TTabellaTest legacy(server.aliasLegacy);
-    legacy.Svuota();
+    TTabellaTest charSmallint(server.aliasCharSmallint);
+    charSmallint.Svuota();
     // 70000 cut to 16 bits is 4464.
-    legacy.Inserisci({1, "ColoreFondoCorvida", "00A0FF", 4464});
-    legacy.Inserisci({2, "ColoreFondoAssegnaAutomaticamenteFondoCorvida", "1", 4464});
-    const std::vector<TRiga> prima = legacy.Righe();
+    charSmallint.Inserisci({1, "ColoreFondoCorvida", "00A0FF", 4464});
+    charSmallint.Inserisci({2, "ColoreFondoAssegnaAutomaticamenteFondoCorvida", "1", 4464});
+    const std::vector<TRiga> prima = charSmallint.Righe();
     TDatabase database;
-    ConnettiDatabase(database, Parametri(server.utente, server.password, server.aliasLegacy));
+    ConnettiDatabase(database, Parametri(server.utente, server.password, server.aliasCharSmallint));
 
     EXPECT_EQ(LeggiImpostazione(database, "ColoreFondoAssegnaAutomaticamenteFondoCorvida", 4464), "1");
     EXPECT_EQ(LeggiImpostazione(database, "ColoreFondoCorvida", 4464), "00A0FF");
@@ -305,12 +305,12 @@ TEST(ImpostazioniLegacyTest, CharTextsComeBackTrimmedAndAUserCodeBeyondSmallintN
              std::function<void()>([&] { ScriviImpostazione(database, "ColoreFondoCorvida", 70000, "FFFFFF"); }),
          }) {
         const std::string messaggio = Fallimento(operazione);
-        EXPECT_EQ(messaggio.rfind(Dove(server.aliasLegacy, server.utente), 0), 0u) << messaggio;
+        EXPECT_EQ(messaggio.rfind(Dove(server.aliasCharSmallint, server.utente), 0), 0u) << messaggio;
         EXPECT_NE(messaggio.find("overflow"), std::string::npos) << messaggio;
     }
     ScriviImpostazione(database, "ColoreFondoCorvida", 12, "FFFFFF");
     EXPECT_EQ(LeggiImpostazione(database, "ColoreFondoCorvida", 12), "FFFFFF");
-    const std::vector<TRiga> dopo = legacy.Righe();
+    const std::vector<TRiga> dopo = charSmallint.Righe();
     EXPECT_EQ(std::vector<TRiga>(dopo.begin(), dopo.begin() + 2), prima);
 }
 

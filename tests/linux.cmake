@@ -37,11 +37,11 @@ set_tests_properties(xvfb_stop PROPERTIES FIXTURES_CLEANUP "Xvfb;Servizi;Servizi
 
 # Text and colour conversions: nothing but that code, no services.
 add_executable(plain_tests ${VELATURO_PLAIN_TEST_SOURCES})
-target_link_libraries(plain_tests PRIVATE velaturo_colour_text GTest::gtest_main)
+target_link_libraries(plain_tests PRIVATE velaturo_colour_text velaturo_parameters GTest::gtest_main)
 gtest_discover_tests(plain_tests)
 
 # The command line: no services.
-add_executable(parameter_tests parametri_test.cpp parametri_posix_test.cpp)
+add_executable(parameter_tests parametri_test.cpp parametri_linux_test.cpp)
 target_link_libraries(parameter_tests PRIVATE velaturo_parameters GTest::gtest_main)
 gtest_discover_tests(parameter_tests)
 
@@ -57,7 +57,7 @@ add_library(velaturo_test_support STATIC
     support/desktop_xfconf_test.cpp
     support/guasti.cpp
     support/inoltro.cpp
-    support/prese_posix.cpp
+    support/prese_linux.cpp
     support/tabella.cpp
 )
 target_compile_definitions(velaturo_test_support PUBLIC VELATURO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
@@ -82,7 +82,7 @@ endfunction()
 velaturo_service_tests(settings_tests impostazioni_test.cpp)
 velaturo_service_tests(desktop_tests sfondo_linux_test.cpp sfondo_desktop_test.cpp)
 add_dependencies(desktop_tests sonda_desktop)
-velaturo_service_tests(startup_tests avvio_test.cpp sincronizza_test.cpp caricamento_test.cpp)
+velaturo_service_tests(startup_tests avvio_test.cpp comandi_test.cpp sincronizza_test.cpp caricamento_test.cpp)
 # The Plasma session and a session no backend knows.
 add_executable(session_desktop_tests sessione_desktop_test.cpp support/main_test.cpp)
 target_link_libraries(session_desktop_tests PRIVATE velaturo_test_support Qt6::Network)

@@ -535,15 +535,15 @@ TEST_F(SincronizzaTest, ManyLogonsOfOneUserAtOnceAllGetTheColour)
     EXPECT_EQ(tabella.Righe(), (std::vector<TRiga>{{1, Colore, "00A0FF", 12}, {2, Switch, "1", 12}}));
 }
 
-TEST_F(SincronizzaTest, LegacyCharColumnsReadAsWritten)
+TEST_F(SincronizzaTest, CharColumnsReadAsWritten)
 {
     const TServerFirebird &server = ServerFirebird();
-    TTabellaTest legacy(server.aliasLegacy);
-    legacy.Svuota();
-    legacy.Inserisci({1, Colore, "00A0FF", 12});
-    legacy.Inserisci({2, Switch, "1", 12});
+    TTabellaTest charSmallint(server.aliasCharSmallint);
+    charSmallint.Svuota();
+    charSmallint.Inserisci({1, Colore, "00A0FF", 12});
+    charSmallint.Inserisci({2, Switch, "1", 12});
 
-    const TEsito esito = Sincronizza(Argomenti(server.Parametri("12") + " DBalias " + server.aliasLegacy));
+    const TEsito esito = Sincronizza(Argomenti(server.Parametri("12") + " DBalias " + server.aliasCharSmallint));
     EXPECT_EQ(esito.codice, 0) << esito.errori;
     EXPECT_EQ(ColoreNelKeyfile(), "#00a0ff");
 }

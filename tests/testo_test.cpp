@@ -1,4 +1,4 @@
-#include "common/lista_parametri.h"
+#include "parameters/lista_parametri.h"
 #include "common/testo.h"
 
 #include <gtest/gtest.h>

@@ -37,7 +37,7 @@ add_executable(plain_tests
     ${VELATURO_PLAIN_TEST_SOURCES}
     ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
 )
-target_link_libraries(plain_tests PRIVATE velaturo_colour_text GTest::gtest)
+target_link_libraries(plain_tests PRIVATE velaturo_colour_text velaturo_parameters GTest::gtest)
 gtest_discover_tests(plain_tests ${VELATURO_DISCOVERY})
 
 # The command line and the parameter sources.

@@ -1,42 +1,41 @@
 #pragma once
 
 #include "app/avvio_parallelo.h"
-#include "app/stato_main.h"
+#include "app/comandi_main.h"
+#include "app/disposizione_main.h"
 #include "app/vista_main.h"
-
-#include <exception>
 
 #include <QWidget>
 
-#include <memory>
-#include <optional>
-#include <string>
+#include <array>
 
-class QKeyEvent;
+class QCheckBox;
+class QLineEdit;
+class TRiquadroColore;
 
-namespace Ui {
-class TfrmMainLayout;
-}
-
-// The program's window, the form laid out in frmMain.ui (TfrmMainLayout). Its
-// creation runs the start-up; its commands call the operations of its state
-// (TStatoMain), which show their results through TVistaMain.
-class TfrmMain : public QWidget, public TVistaMain
+// The program's window on Linux (Qt Widgets), its controls made from the
+// layout of disposizione_main.h. It turns Qt's events into the calls of
+// TComandiMain, the window's commands, and shows what they and the state
+// show through TVistaFinestra.
+class TfrmMain : public QWidget, public TVistaFinestra
 {
     Q_OBJECT
 public:
-    explicit TfrmMain(const std::optional<std::string> &parametri, QWidget *parent = nullptr);
-    // The window of a start-up already running on its own thread: the window
-    // is built meanwhile, then waits for the start-up, shows its state and
-    // reports its failure as the constructor above does.
+    // Made while the start-up (TAvvioParallelo) still runs; then it shows
+    // the start-up's state, or its failure, after which the event loop is
+    // asked to end.
     explicit TfrmMain(TAvvioParallelo &avvio, QWidget *parent = nullptr);
     ~TfrmMain() override;
 
-    bool AvvioRiuscito() const { return FAvvioRiuscito; }
+    bool AvvioRiuscito() const { return FComandi.AvvioRiuscito(); }
 
     void MostraColoreWindows(TColor colore) override;
     void MostraColoreCorvida(TColor colore) override;
     void MostraAssegnazioneAutomatica(bool attiva) override;
+    void MostraAnteprimaCorvida(TColor rgb) override;
+    void MostraErrore(const std::string &messaggio) override;
+    void MostraErroreAvvio(const std::string &testo) override;
+    std::optional<TColor> ScegliColore(TColor rgb) override;
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
@@ -44,25 +43,17 @@ protected:
     void closeEvent(QCloseEvent *evento) override;
 
 private:
+    void CreaControlli();
     void ImpostaAspetto();
     void CollegaComandi();
-    void FormCreate(const std::optional<std::string> &parametri);
-    void ConcludiAvvio(std::exception_ptr errore);
     void PreparaPrimoDisegno();
+    std::string TestoCorvida() const;
 
-    void edtColoreFondoCorvidaChange(const QString &testo);
-    void edtColoreFondoCorvidaExit();
-    void btnAssegnaNuovoColoreCorvidaClick();
-    void btnAssegnaFondoCorvidaAWindowsClick();
-    void chkAssegnaAutomaticamenteClick(bool attiva);
-    void btnChiudiClick();
-    bool edtColoreFondoCorvidaKeyDown(const QKeyEvent &tasto);
+    QWidget *Controllo(TControllo id) const { return FControlli[static_cast<std::size_t>(id)]; }
+    QLineEdit *Casella(TControllo id) const;
+    TRiquadroColore *Riquadro(TControllo id) const;
+    QCheckBox *CasellaAssegnazione() const;
 
-    std::unique_ptr<Ui::TfrmMainLayout> FUi;
-    std::unique_ptr<TStatoMain> FStatoProprio; // when the window runs the start-up itself
-    TStatoMain &FStato;
-    bool FAvvioRiuscito = false;
-    // The focus went to another program: the next activation reads the
-    // stored settings again.
-    bool FRileggiAlRitorno = false;
+    std::array<QWidget *, NumeroControlli> FControlli = {};
+    TComandiMain FComandi;
 };

@@ -1,7 +1,5 @@
 #include "ui/rapporto_errori.h"
 
-#include "app/testo_avvio.h"
-
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -59,13 +57,11 @@ void MostraErrore(QWidget *finestra, const QString &messaggio)
     MostraDialogoErrore(finestra, QStringLiteral("Velaturo"), messaggio);
 }
 
-void MostraErroreAvvio(const QString &messaggio)
+void MostraErroreAvvio(const QString &testo)
 {
-    QString testo = QString::fromUtf8(TestoAvvioFallito.data(),
-                                      static_cast<qsizetype>(TestoAvvioFallito.size()))
-        + messaggio;
     // The start-up's texts break their lines with CR LF; a label breaks
     // them at LF alone, so the pairs become LF for display only.
-    testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    MostraDialogoErrore(nullptr, QStringLiteral("Error"), testo);
+    QString righe = testo;
+    righe.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    MostraDialogoErrore(nullptr, QStringLiteral("Error"), righe);
 }

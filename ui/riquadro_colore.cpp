@@ -7,9 +7,10 @@
 
 namespace {
 
-// Qt's palette has no window-frame role, so the outline takes the system
-// colour COLOR_WINDOWFRAME (index 6) through the colours layer.
-constexpr TColor clWindowFrame = static_cast<TColor>(0xFF000006u);
+// Qt's palette has no window-frame role, so the outline takes the system's
+// window-frame colour (system colour 6, as Windows numbers them) through the
+// colours layer.
+constexpr TColor ColoreCornice = static_cast<TColor>(0xFF000006u);
 
 } // namespace
 
@@ -26,7 +27,7 @@ void TRiquadroColore::ImpostaRiempimento(const QColor &colore)
 void TRiquadroColore::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setPen(ColoreQt(ColorToRGB(clWindowFrame)));
+    painter.setPen(ColoreQt(ColorToRGB(ColoreCornice)));
     painter.setBrush(FRiempimento);
     // A one-pixel outline on the outermost pixels, the fill inside it.
     painter.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -1,51 +1,43 @@
 #include "ui_win32/controlli.h"
 
+#include "common/testo_windows.h"
 #include "ui_win32/riquadro_colore.h"
 
-#include <iterator>
 #include <cwchar>
+#include <iterator>
 
 namespace {
 
-struct TDefinizione
+constexpr DWORD Figlio = WS_CHILD | WS_VISIBLE;
+
+// The window class, style and extended style of each kind of control.
+struct TClasse
 {
-    TControllo id;
-    const wchar_t *classe;
-    const wchar_t *testo;
+    const wchar_t *nome;
     DWORD stile;
     DWORD stileEsteso;
-    int x, y, larghezza, altezza;
 };
 
-constexpr DWORD Figlio = WS_CHILD | WS_VISIBLE;
-constexpr DWORD Etichetta = Figlio | SS_LEFT | SS_NOPREFIX;
-constexpr DWORD Casella = Figlio | WS_TABSTOP | ES_AUTOHSCROLL;
-constexpr DWORD Pulsante = Figlio | WS_TABSTOP | BS_PUSHBUTTON;
+TClasse ClasseDi(const TDescrizioneControllo &controllo)
+{
+    switch (controllo.tipo) {
+    case TTipoControllo::Etichetta:
+        return {L"STATIC", Figlio | SS_LEFT | SS_NOPREFIX, 0};
+    case TTipoControllo::Casella:
+        return {L"EDIT", Figlio | WS_TABSTOP | ES_AUTOHSCROLL | (controllo.solaLettura ? ES_READONLY : 0),
+                WS_EX_CLIENTEDGE};
+    case TTipoControllo::Riquadro:
+        return {ClasseRiquadroColore, Figlio, 0};
+    case TTipoControllo::Pulsante:
+        return {L"BUTTON", Figlio | WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case TTipoControllo::CasellaDiSpunta:
+        return {L"BUTTON", Figlio | WS_TABSTOP | BS_AUTOCHECKBOX, 0};
+    }
+    return {L"STATIC", Figlio, 0};
+}
 
-// In creation order, which is the keyboard (Tab) order of the controls that
-// take the focus. The window cannot be resized, so btnChiudi, anchored to
-// the right and bottom edges in the design, simply keeps its place.
-constexpr TDefinizione Controlli[] = {
-    {lblColoreFondoWindows, L"STATIC", L"Colore fondo Windows:", Etichetta, 0, 16, 20, 125, 15},
-    {edtColoreFondoWindows, L"EDIT", L"", Casella | ES_READONLY, WS_EX_CLIENTEDGE, 170, 16, 90, 23},
-    {shpColoreFondoWindows, ClasseRiquadroColore, L"", Figlio, 0, 270, 17, 30, 21},
-    {lblColoreFondoCorvida, L"STATIC", L"Colore fondo Corvida:", Etichetta, 0, 16, 64, 117, 15},
-    {edtColoreFondoCorvida, L"EDIT", L"", Casella, WS_EX_CLIENTEDGE, 170, 60, 90, 23},
-    {shpColoreFondoCorvida, ClasseRiquadroColore, L"", Figlio, 0, 270, 61, 30, 21},
-    {btnAssegnaNuovoColoreCorvida, L"BUTTON", L"Assegna nuovo colore", Pulsante, 0, 312, 59, 152, 25},
-    {btnAssegnaFondoCorvidaAWindows, L"BUTTON", L"Assegna fondo Corvida a fondo Windows", Pulsante, 0,
-     16, 104, 320, 27},
-    {chkAssegnaAutomaticamente, L"BUTTON", L"Assegna automaticamente fondo Corvida a fondo Windows",
-     Figlio | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 16, 148, 448, 17},
-    {btnChiudi, L"BUTTON", L"Chiudi", Pulsante, 0, 360, 204, 104, 27},
-};
-
-// Room for "#" and six hex digits.
-constexpr WPARAM LunghezzaColore = 7;
-
-// The labels' widths fit their captions in Segoe UI. Where another font
-// stands in and is wider, a label grows to its text rather than cut it off;
-// it never shrinks below its designed size.
+// The label's width as the layout asks: at least its caption's in the
+// window's font, never less than designed.
 void AdattaEtichetta(HWND etichetta, HFONT carattere)
 {
     wchar_t testo[128];
@@ -89,20 +81,23 @@ HFONT CreaCarattereFinestra(int dpi)
     return CreateFontIndirectW(&descrizione);
 }
 
+// In the layout's order, which is the keyboard (Tab) order of the controls
+// that take the focus.
 void CreaControlli(HWND finestra, HFONT carattere, int dpi)
 {
     const auto istanza = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(finestra, GWLP_HINSTANCE));
     RegistraRiquadroColore(istanza);
-    for (const TDefinizione &controllo : Controlli) {
+    for (const TDescrizioneControllo &controllo : ControlliMain) {
+        const TClasse classe = ClasseDi(controllo);
         const HWND figlio = CreateWindowExW(
-            controllo.stileEsteso, controllo.classe, controllo.testo, controllo.stile,
+            classe.stileEsteso, classe.nome, Utf8InUtf16(controllo.testo).c_str(), classe.stile,
             Scala(controllo.x, dpi), Scala(controllo.y, dpi), Scala(controllo.larghezza, dpi),
             Scala(controllo.altezza, dpi), finestra,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(controllo.id)), istanza, nullptr);
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(Identificatore(controllo.id))), istanza, nullptr);
         SendMessageW(figlio, WM_SETFONT, reinterpret_cast<WPARAM>(carattere), FALSE);
-        if (controllo.stile == Etichetta)
+        if (controllo.lunghezzaMassima > 0)
+            SendMessageW(figlio, EM_LIMITTEXT, static_cast<WPARAM>(controllo.lunghezzaMassima), 0);
+        if (controllo.tipo == TTipoControllo::Etichetta)
             AdattaEtichetta(figlio, carattere);
     }
-    SendDlgItemMessageW(finestra, edtColoreFondoWindows, EM_LIMITTEXT, LunghezzaColore, 0);
-    SendDlgItemMessageW(finestra, edtColoreFondoCorvida, EM_LIMITTEXT, LunghezzaColore, 0);
 }

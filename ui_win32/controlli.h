@@ -1,30 +1,21 @@
 #pragma once
 
-// The window's controls: their identifiers (the dialog item numbers by which
-// GetDlgItem finds them) and where they sit. Identifiers start above IDOK
-// and IDCANCEL, which the dialog keys use.
-enum TControllo : int {
-    lblColoreFondoWindows = 100,
-    edtColoreFondoWindows,
-    shpColoreFondoWindows,
-    lblColoreFondoCorvida,
-    edtColoreFondoCorvida,
-    shpColoreFondoCorvida,
-    btnAssegnaNuovoColoreCorvida,
-    btnAssegnaFondoCorvidaAWindows,
-    chkAssegnaAutomaticamente,
-    btnChiudi,
-};
+#include "app/disposizione_main.h"
 
-// The client area at 96 dots per inch; everything scales with the system's
-// setting.
-inline constexpr int LarghezzaClient = 480;
-inline constexpr int AltezzaClient = 246;
+#include <windows.h>
+
+// The window's controls as Win32 makes them, from the layout of
+// disposizione_main.h. Each control's dialog item number (by which
+// GetDlgItem finds it) is its place in the layout past
+// PrimoIdentificatore, above IDOK and IDCANCEL, which the dialog keys use.
+inline constexpr int PrimoIdentificatore = 100;
+constexpr int Identificatore(TControllo controllo)
+{
+    return PrimoIdentificatore + controllo;
+}
 
 // The window class of the main window, by which a starter can find it.
 inline constexpr const wchar_t *ClasseFinestraMain = L"VelaturoFrmMain";
-
-#include <windows.h>
 
 // The system's dots per inch, the scale of every position and of the font.
 int DpiDiSistema();

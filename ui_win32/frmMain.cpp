@@ -10,6 +10,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -18,9 +19,8 @@ namespace {
 // message box shown by the command must not open in the middle of the
 // system's focus change.
 constexpr UINT MessaggioUscitaCorvida = WM_APP + 1;
-// Reading the stored settings again after the user comes back from another
-// program, for the same reason.
-constexpr UINT MessaggioRilettura = WM_APP + 2;
+// Coming back from another program, for the same reason.
+constexpr UINT MessaggioRitorno = WM_APP + 2;
 
 constexpr DWORD StileFinestra = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD StileEstesoFinestra = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
@@ -54,7 +54,7 @@ std::string TestoDi(HWND controllo)
 } // namespace
 
 TfrmMain::TfrmMain(TAvvioParallelo &avvio)
-    : FStato(avvio.Stato()), FDpi(DpiDiSistema()), FCarattere(CreaCarattereFinestra(FDpi))
+    : FComandi(avvio.Stato(), *this), FDpi(DpiDiSistema()), FCarattere(CreaCarattereFinestra(FDpi))
 {
     static const bool controlliComuni = [] {
         const INITCOMMONCONTROLSEX controlli = {sizeof controlli, ICC_STANDARD_CLASSES};
@@ -64,13 +64,13 @@ TfrmMain::TfrmMain(TAvvioParallelo &avvio)
     RegistraClasse(ProceduraFinestra);
 
     // The window is built while the start-up runs on its own thread.
-    CreateWindowExW(StileEstesoFinestra, ClasseFinestraMain, L"Velaturo", StileFinestra,
-                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                    Istanza(), this);
+    CreateWindowExW(StileEstesoFinestra, ClasseFinestraMain, Utf8InUtf16(TitoloFinestra).c_str(),
+                    StileFinestra, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                    nullptr, Istanza(), this);
     if (FFinestra == nullptr) {
+        const std::string motivo = "Impossibile creare la finestra (errore " + std::to_string(GetLastError()) + ").";
         avvio.Attendi(*this);
-        MostraErroreAvvio("Impossibile creare la finestra (errore " + std::to_string(GetLastError())
-                          + ").");
+        FComandi.ConcludiAvvio(std::make_exception_ptr(std::runtime_error(motivo)));
         return;
     }
     CreaControlli(FFinestra, FCarattere.get(), FDpi);
@@ -78,22 +78,23 @@ TfrmMain::TfrmMain(TAvvioParallelo &avvio)
                       reinterpret_cast<DWORD_PTR>(this));
     Centra();
     FFocus = Controllo(edtColoreFondoWindows); // the first control in the keyboard order
-
-    if (const std::exception_ptr errore = avvio.Attendi(*this)) {
-        try {
-            std::rethrow_exception(errore);
-        } catch (const std::exception &fallimento) {
-            MostraErroreAvvio(fallimento.what());
-        }
-        return;
-    }
-    FAvvioRiuscito = true;
+    FComandi.ConcludiAvvio(avvio.Attendi(*this));
 }
 
 TfrmMain::~TfrmMain()
 {
     if (FFinestra != nullptr)
         DestroyWindow(FFinestra);
+}
+
+HWND TfrmMain::Controllo(TControllo id) const
+{
+    return GetDlgItem(FFinestra, Identificatore(id));
+}
+
+std::string TfrmMain::TestoCorvida() const
+{
+    return TestoDi(Controllo(edtColoreFondoCorvida));
 }
 
 // The client area is 480 x 246 at 96 dots per inch; the frame comes around
@@ -159,25 +160,18 @@ LRESULT TfrmMain::Messaggio(UINT messaggio, WPARAM wParam, LPARAM lParam)
             EnterSulPulsante();
         return 0;
     case MessaggioUscitaCorvida:
-        edtColoreFondoCorvidaExit();
+        FComandi.edtColoreFondoCorvidaExit(TestoCorvida());
         return 0;
     case WM_ACTIVATEAPP:
-        // Another window or desk of the same user may have stored a new
-        // colour or switch while another program had the focus: the window
-        // reads them again when the user comes back, so that what it shows,
-        // and what its commands assign, is what is stored. The window's own
-        // dialogs (the colour dialog, an error report) belong to this program
-        // and do not count; the first activation follows the start-up, which
-        // has just read them.
-        if (wParam == FALSE) {
-            FRileggiAlRitorno = FAvvioRiuscito;
-        } else if (FRileggiAlRitorno) {
-            FRileggiAlRitorno = false;
-            PostMessageW(FFinestra, MessaggioRilettura, 0, 0);
-        }
+        // Sent when another program takes the focus or gives it back; the
+        // window's own boxes belong to this program and send nothing.
+        if (wParam == FALSE)
+            FComandi.FormDeactivate(true);
+        else
+            PostMessageW(FFinestra, MessaggioRitorno, 0, 0);
         break;
-    case MessaggioRilettura:
-        EseguiComando(FFinestra, [this] { FStato.RileggiImpostazioni(); });
+    case MessaggioRitorno:
+        FComandi.FormActivate();
         return 0;
     case WM_CTLCOLORSTATIC: {
         // Labels and the check box on the button face; the read-only box
@@ -202,7 +196,8 @@ LRESULT TfrmMain::Messaggio(UINT messaggio, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_CLOSE:
-        Chiudi();
+        if (FComandi.FormCloseQuery(TestoCorvida()))
+            DestroyWindow(FFinestra);
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -215,26 +210,28 @@ LRESULT TfrmMain::Messaggio(UINT messaggio, WPARAM wParam, LPARAM lParam)
 
 void TfrmMain::Comando(int controllo, int notifica)
 {
-    switch (controllo) {
+    const bool clic = notifica == BN_CLICKED;
+    switch (controllo - PrimoIdentificatore) {
     case edtColoreFondoCorvida:
         if (notifica == EN_CHANGE)
-            edtColoreFondoCorvidaChange();
+            FComandi.edtColoreFondoCorvidaChange(TestoCorvida());
         break;
     case btnAssegnaNuovoColoreCorvida:
-        if (notifica == BN_CLICKED)
-            btnAssegnaNuovoColoreCorvidaClick();
+        if (clic)
+            FComandi.btnAssegnaNuovoColoreCorvidaClick();
         break;
     case btnAssegnaFondoCorvidaAWindows:
-        if (notifica == BN_CLICKED)
-            btnAssegnaFondoCorvidaAWindowsClick();
+        if (clic)
+            FComandi.btnAssegnaFondoCorvidaAWindowsClick();
         break;
     case chkAssegnaAutomaticamente:
-        if (notifica == BN_CLICKED)
-            chkAssegnaAutomaticamenteClick();
+        if (clic)
+            FComandi.chkAssegnaAutomaticamenteClick(
+                IsDlgButtonChecked(FFinestra, Identificatore(chkAssegnaAutomaticamente)) == BST_CHECKED);
         break;
     case btnChiudi:
-        if (notifica == BN_CLICKED)
-            btnChiudiClick();
+        if (clic)
+            SendMessageW(FFinestra, WM_CLOSE, 0, 0);
         break;
     default:
         break;
@@ -265,10 +262,14 @@ LRESULT CALLBACK TfrmMain::ProceduraCasellaCorvida(HWND casella, UINT messaggio,
         if (wParam == VK_RETURN || wParam == VK_ESCAPE)
             return DefSubclassProc(casella, messaggio, wParam, lParam) | DLGC_WANTALLKEYS;
         break;
-    case WM_KEYDOWN:
-        if (frm->edtColoreFondoCorvidaKeyDown(wParam))
+    case WM_KEYDOWN: {
+        const TTasto tasto = wParam == VK_RETURN ? TTasto::Invio
+            : wParam == VK_ESCAPE                ? TTasto::Esc
+                                                 : TTasto::Altro;
+        if (frm->FComandi.edtColoreFondoCorvidaKeyDown(tasto, frm->TestoCorvida()))
             return 0;
         break;
+    }
     case WM_CHAR:
         if (wParam == L'\r' || wParam == 0x1B)
             return 0; // handled at WM_KEYDOWN; no beep
@@ -288,8 +289,6 @@ LRESULT CALLBACK TfrmMain::ProceduraCasellaCorvida(HWND casella, UINT messaggio,
     return DefSubclassProc(casella, messaggio, wParam, lParam);
 }
 
-// Each display resolves the colour once, then shows its hex text (as
-// ColorToHex gives it) and fills the swatch.
 void TfrmMain::MostraColoreWindows(TColor colore)
 {
     const TColor rgb = ColorToRGB(colore);
@@ -307,84 +306,35 @@ void TfrmMain::MostraColoreCorvida(TColor colore)
 // A display call: BM_SETCHECK sends no click, so the command does not run.
 void TfrmMain::MostraAssegnazioneAutomatica(bool attiva)
 {
-    CheckDlgButton(FFinestra, chkAssegnaAutomaticamente, attiva ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(FFinestra, Identificatore(chkAssegnaAutomaticamente), attiva ? BST_CHECKED : BST_UNCHECKED);
 }
 
-// A preview only: the swatch follows the text while it is a colour.
-void TfrmMain::edtColoreFondoCorvidaChange()
+void TfrmMain::MostraAnteprimaCorvida(TColor rgb)
 {
-    if (const auto colore = HexToColor(TestoDi(Controllo(edtColoreFondoCorvida))))
-        ImpostaRiempimento(Controllo(shpColoreFondoCorvida), static_cast<COLORREF>(*colore));
+    ImpostaRiempimento(Controllo(shpColoreFondoCorvida), static_cast<COLORREF>(rgb));
 }
 
-void TfrmMain::edtColoreFondoCorvidaExit()
+void TfrmMain::MostraErrore(const std::string &messaggio)
 {
-    EseguiComando(FFinestra, [this] {
-        const auto colore = HexToColor(TestoDi(Controllo(edtColoreFondoCorvida)));
-        if (!colore)
-            MostraColoreCorvida(FStato.ColoreCorvida());
-        else if (*colore != FStato.ColoreCorvida())
-            FStato.ImpostaColoreCorvida(*colore);
-    });
+    ::MostraErrore(FFinestra, messaggio);
 }
 
-void TfrmMain::btnAssegnaNuovoColoreCorvidaClick()
+void TfrmMain::MostraErroreAvvio(const std::string &testo)
 {
-    EseguiComando(FFinestra, [this] {
-        // The user's custom colours last as long as the program.
-        static COLORREF personalizzati[16] = {};
-        CHOOSECOLORW ColorDialogCorvida = {};
-        ColorDialogCorvida.lStructSize = sizeof ColorDialogCorvida;
-        ColorDialogCorvida.hwndOwner = FFinestra;
-        ColorDialogCorvida.rgbResult = static_cast<COLORREF>(ColorToRGB(FStato.ColoreCorvida()));
-        ColorDialogCorvida.lpCustColors = personalizzati;
-        ColorDialogCorvida.Flags = CC_RGBINIT;
-        if (ChooseColorW(&ColorDialogCorvida))
-            FStato.ImpostaColoreCorvida(static_cast<TColor>(ColorDialogCorvida.rgbResult & 0xFFFFFF));
-    });
+    ::MostraErroreAvvio(testo);
 }
 
-void TfrmMain::btnAssegnaFondoCorvidaAWindowsClick()
+std::optional<TColor> TfrmMain::ScegliColore(TColor rgb)
 {
-    EseguiComando(FFinestra, [this] { FStato.AssegnaFondoCorvidaAWindows(); });
-}
-
-void TfrmMain::chkAssegnaAutomaticamenteClick()
-{
-    const bool attiva = IsDlgButtonChecked(FFinestra, chkAssegnaAutomaticamente) == BST_CHECKED;
-    EseguiComando(FFinestra, [this, attiva] { FStato.CambiaAssegnazioneAutomatica(attiva); });
-}
-
-void TfrmMain::btnChiudiClick()
-{
-    SendMessageW(FFinestra, WM_CLOSE, 0, 0);
-}
-
-// Enter stores the typed colour as leaving the box does; Escape puts back
-// the stored colour and leaves the window open.
-bool TfrmMain::edtColoreFondoCorvidaKeyDown(WPARAM tasto)
-{
-    switch (tasto) {
-    case VK_RETURN:
-        edtColoreFondoCorvidaExit();
-        return true;
-    case VK_ESCAPE:
-        MostraColoreCorvida(FStato.ColoreCorvida());
-        return true;
-    default:
-        return false;
-    }
-}
-
-// However the window is closed (Chiudi, the title bar, Alt+F4), a valid
-// colour typed in the box is stored first, as leaving the box would. If
-// that fails the failure is reported and the window stays open, showing
-// what the failed command left (the stored colour): closing it again closes.
-void TfrmMain::Chiudi()
-{
-    const auto colore = HexToColor(TestoDi(Controllo(edtColoreFondoCorvida)));
-    if (FAvvioRiuscito && colore && *colore != FStato.ColoreCorvida()
-        && !EseguiComando(FFinestra, [&] { FStato.ImpostaColoreCorvida(*colore); }))
-        return;
-    DestroyWindow(FFinestra);
+    // The user's custom colours last as long as the program.
+    static COLORREF personalizzati[16] = {};
+    CHOOSECOLORW ColorDialogCorvida = {};
+    ColorDialogCorvida.lStructSize = sizeof ColorDialogCorvida;
+    ColorDialogCorvida.hwndOwner = FFinestra;
+    ColorDialogCorvida.rgbResult = static_cast<COLORREF>(rgb);
+    ColorDialogCorvida.lpCustColors = personalizzati;
+    ColorDialogCorvida.Flags = CC_RGBINIT;
+    if (!ChooseColorW(&ColorDialogCorvida))
+        return std::nullopt;
+    return static_cast<TColor>(ColorDialogCorvida.rgbResult & 0xFFFFFF);
 }

@@ -1,31 +1,30 @@
 #pragma once
 
 #include "app/avvio_parallelo.h"
-#include "app/stato_main.h"
+#include "app/comandi_main.h"
+#include "app/disposizione_main.h"
 #include "app/vista_main.h"
 
 #include <windows.h>
 
-#include <exception>
 #include <memory>
 #include <type_traits>
 
-// The program's window on Windows: standard controls laid out as in
-// controlli.cpp. Its creation waits for the start-up and reports its
-// failure; its commands call the operations of its state (TStatoMain), which
-// show their results through TVistaMain.
-class TfrmMain : public TVistaMain
+// The program's window on Windows (standard Win32 controls), its controls
+// made from the layout of disposizione_main.h. It turns the system's
+// messages into the calls of TComandiMain, the window's commands, and shows
+// what they and the state show through TVistaFinestra.
+class TfrmMain : public TVistaFinestra
 {
 public:
-    // The window of a start-up already running on its own thread: the window
-    // is built meanwhile, then waits for the start-up and shows its state,
-    // or reports its failure (the window is then never shown).
+    // Built while the start-up (TAvvioParallelo) still runs. After a failed
+    // start-up, reported, the window is never shown.
     explicit TfrmMain(TAvvioParallelo &avvio);
     ~TfrmMain() override;
     TfrmMain(const TfrmMain &) = delete;
     TfrmMain &operator=(const TfrmMain &) = delete;
 
-    bool AvvioRiuscito() const { return FAvvioRiuscito; }
+    bool AvvioRiuscito() const { return FComandi.AvvioRiuscito(); }
 
     // Shows the window, centred, and runs its messages until it is closed;
     // returns the exit code.
@@ -34,6 +33,10 @@ public:
     void MostraColoreWindows(TColor colore) override;
     void MostraColoreCorvida(TColor colore) override;
     void MostraAssegnazioneAutomatica(bool attiva) override;
+    void MostraAnteprimaCorvida(TColor rgb) override;
+    void MostraErrore(const std::string &messaggio) override;
+    void MostraErroreAvvio(const std::string &testo) override;
+    std::optional<TColor> ScegliColore(TColor rgb) override;
 
 private:
     static LRESULT CALLBACK ProceduraFinestra(HWND finestra, UINT messaggio, WPARAM wParam,
@@ -43,28 +46,18 @@ private:
     LRESULT Messaggio(UINT messaggio, WPARAM wParam, LPARAM lParam);
     void Comando(int controllo, int notifica);
     void EnterSulPulsante();
-    HWND Controllo(int id) const { return GetDlgItem(FFinestra, id); }
+    HWND Controllo(TControllo id) const;
+    std::string TestoCorvida() const;
     void Centra();
-    void Chiudi();
-
-    void edtColoreFondoCorvidaChange();
-    void edtColoreFondoCorvidaExit();
-    void btnAssegnaNuovoColoreCorvidaClick();
-    void btnAssegnaFondoCorvidaAWindowsClick();
-    void chkAssegnaAutomaticamenteClick();
-    void btnChiudiClick();
-    bool edtColoreFondoCorvidaKeyDown(WPARAM tasto);
 
     struct TEliminaCarattere
     {
         void operator()(HFONT carattere) const { DeleteObject(carattere); }
     };
 
-    TStatoMain &FStato;
+    TComandiMain FComandi;
     int FDpi;
     std::unique_ptr<std::remove_pointer_t<HFONT>, TEliminaCarattere> FCarattere;
     HWND FFinestra = nullptr;
     HWND FFocus = nullptr; // the control that had the focus when the window was left
-    bool FAvvioRiuscito = false;
-    bool FRileggiAlRitorno = false; // the user left for another program
 };

@@ -1,6 +1,5 @@
 #include "ui_win32/rapporto_errori.h"
 
-#include "app/testo_avvio.h"
 #include "common/testo_windows.h"
 
 namespace {
@@ -21,7 +20,7 @@ void MostraErrore(HWND finestra, const std::string &messaggio)
     MostraBoxErrore(finestra, "Velaturo", messaggio);
 }
 
-void MostraErroreAvvio(const std::string &messaggio)
+void MostraErroreAvvio(const std::string &testo)
 {
-    MostraBoxErrore(nullptr, "Error", std::string(TestoAvvioFallito) + messaggio);
+    MostraBoxErrore(nullptr, "Error", testo);
 }

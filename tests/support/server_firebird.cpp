@@ -67,7 +67,7 @@ const TServerFirebird &ServerFirebird()
         const auto valori = LeggiFileAmbiente(PercorsoServizio("firebird/env"));
         return TServerFirebird{
             Richiedi(valori, "VELATURO_FB_SERVER"),      Richiedi(valori, "VELATURO_FB_ALIAS"),
-            Richiedi(valori, "VELATURO_FB_EMPTY_ALIAS"), Richiedi(valori, "VELATURO_FB_LEGACY_ALIAS"),
+            Richiedi(valori, "VELATURO_FB_EMPTY_ALIAS"), Richiedi(valori, "VELATURO_FB_CHAR_SMALLINT_ALIAS"),
             Richiedi(valori, "VELATURO_FB_USER"),        Richiedi(valori, "VELATURO_FB_PASSWORD"),
             Richiedi(valori, "VELATURO_FB_RO_USER"),     Richiedi(valori, "VELATURO_FB_RO_PASSWORD"),
             Richiedi(valori, "VELATURO_FB_SYSDBA_PASSWORD"),

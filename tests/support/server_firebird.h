@@ -17,7 +17,7 @@ struct TServerFirebird {
     std::string server;   // "127.0.0.1/PORT"
     std::string alias;
     std::string aliasVuoto; // a database without TABX
-    std::string aliasLegacy; // TABX with CHAR texts and a SMALLINT user code
+    std::string aliasCharSmallint; // TABX with CHAR texts and a SMALLINT user code
     std::string utente;   // full rights on TABX
     std::string password;
     std::string utenteSolaLettura;

@@ -2,6 +2,7 @@
 // and driven as a person would: keyboard and mouse input to its real
 // controls, what it shows read back from them, the outcome read from TABX
 // and from the desktop colour in the registry.
+#include "app/disposizione_main.h"
 #include "tests/support/inoltro.h"
 #include "tests/support/server_firebird.h"
 #include "tests/support/tabella.h"
@@ -177,6 +178,54 @@ COLORREF ColoreMostrato(HWND controllo)
     return colore;
 }
 
+// How much of what the screen shows of a window is black: a window the
+// system has not drawn shows black.
+double ParteNera(HWND finestra)
+{
+    RECT area;
+    GetWindowRect(finestra, &area);
+    const int larghezza = area.right - area.left, altezza = area.bottom - area.top;
+    if (larghezza <= 0 || altezza <= 0)
+        return 1;
+    const HDC schermo = GetDC(nullptr);
+    const HDC memoria = CreateCompatibleDC(schermo);
+    BITMAPINFO descrizione = {};
+    descrizione.bmiHeader.biSize = sizeof descrizione.bmiHeader;
+    descrizione.bmiHeader.biWidth = larghezza;
+    descrizione.bmiHeader.biHeight = -altezza; // top-down
+    descrizione.bmiHeader.biPlanes = 1;
+    descrizione.bmiHeader.biBitCount = 32;
+    descrizione.bmiHeader.biCompression = BI_RGB;
+    void *bit = nullptr;
+    const HBITMAP immagine = CreateDIBSection(schermo, &descrizione, DIB_RGB_COLORS, &bit, nullptr, 0);
+    const HGDIOBJ prima = SelectObject(memoria, immagine);
+    BitBlt(memoria, 0, 0, larghezza, altezza, schermo, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    const auto *pixel = static_cast<const DWORD *>(bit);
+    const std::size_t tutti = static_cast<std::size_t>(larghezza) * static_cast<std::size_t>(altezza);
+    std::size_t neri = 0;
+    for (std::size_t i = 0; i < tutti; ++i)
+        neri += (pixel[i] & 0xFFFFFF) == 0;
+    SelectObject(memoria, prima);
+    DeleteObject(immagine);
+    DeleteDC(memoria);
+    ReleaseDC(nullptr, schermo);
+    return static_cast<double>(neri) / static_cast<double>(tutti);
+}
+
+// Brings a window of this process or another to the front, as the user
+// does by clicking it; the test's own windows get their messages meanwhile.
+std::function<bool()> InPrimoPiano(HWND finestra)
+{
+    return [finestra] {
+        SetForegroundWindow(finestra);
+        MSG messaggio;
+        while (PeekMessageW(&messaggio, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&messaggio);
+        return GetForegroundWindow() == finestra;
+    };
+}
+
 // velaturo.exe from the package folder, started as a user would start it,
 // with its window.
 class TProgramma
@@ -231,6 +280,10 @@ public:
     }
 
     bool NessunDialogo() const { return FinestreDi(FId, L"#32770").empty(); }
+    std::size_t Dialoghi() const { return FinestreDi(FId, L"#32770").size(); }
+
+    // Waits until the program has handled its input and waits for more.
+    bool Inattivo() const { return WaitForInputIdle(FProcesso.get(), AttesaMassima) == 0; }
 
     bool Finito() const { return WaitForSingleObject(FProcesso.get(), 0) == WAIT_OBJECT_0; }
 
@@ -288,7 +341,7 @@ protected:
         return finestra;
     }
 
-    HWND Controllo(TControllo id) const { return GetDlgItem(FFinestra, id); }
+    HWND Controllo(TControllo id) const { return GetDlgItem(FFinestra, Identificatore(id)); }
 
     // Clicks the Corvida box, empties it and types the text; returns once
     // the box shows it.
@@ -336,7 +389,7 @@ TEST_F(FinestraWindows, MostraIDueColoriAllAvvio)
     // Painted once the window has been shown.
     EXPECT_TRUE(Mostra(shpColoreFondoWindows, RGB(10, 20, 30)));
     EXPECT_TRUE(Mostra(shpColoreFondoCorvida, RGB(0, 0xA0, 0xFF)));
-    EXPECT_EQ(IsDlgButtonChecked(FFinestra, chkAssegnaAutomaticamente), BST_UNCHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(FFinestra, Identificatore(chkAssegnaAutomaticamente)), BST_UNCHECKED);
 
     EXPECT_TRUE(AttendiChe([&] {
         GUITHREADINFO stato = {};
@@ -371,7 +424,26 @@ RECT PosizioneNelClient(HWND controllo)
     return area;
 }
 
-TEST_F(FinestraWindows, SegueIDpiDelSistema)
+// The system's class of each kind of control.
+const wchar_t *ClasseWin32(TTipoControllo tipo)
+{
+    switch (tipo) {
+    case TTipoControllo::Etichetta:
+        return L"Static";
+    case TTipoControllo::Casella:
+        return L"Edit";
+    case TTipoControllo::Riquadro:
+        return L"VelaturoRiquadroColore";
+    case TTipoControllo::Pulsante:
+    case TTipoControllo::CasellaDiSpunta:
+        return L"Button";
+    }
+    return L"";
+}
+
+// Every control where the layout puts it, at the system's DPI setting, with
+// its caption, its settings and its place in the keyboard order.
+TEST_F(FinestraWindows, IControlliSonoDoveLiMetteLaDisposizioneAiDpiDelSistema)
 {
     constexpr int dpi = 144;
     const TDpiDiSistema sistema(dpi);
@@ -383,11 +455,38 @@ TEST_F(FinestraWindows, SegueIDpiDelSistema)
     GetClientRect(FFinestra, &client);
     EXPECT_EQ(client.right, scala(LarghezzaClient));
     EXPECT_EQ(client.bottom, scala(AltezzaClient));
-    const RECT chiudi = PosizioneNelClient(Controllo(btnChiudi));
-    EXPECT_EQ(chiudi.left, scala(360));
-    EXPECT_EQ(chiudi.top, scala(204));
-    EXPECT_EQ(chiudi.right - chiudi.left, scala(104));
-    EXPECT_EQ(chiudi.bottom - chiudi.top, scala(27));
+    HWND precedente = nullptr;
+    for (const TDescrizioneControllo &atteso : ControlliMain) {
+        SCOPED_TRACE(atteso.nome);
+        const HWND controllo = Controllo(atteso.id);
+        ASSERT_NE(controllo, nullptr);
+        wchar_t classe[64] = {};
+        GetClassNameW(controllo, classe, static_cast<int>(std::size(classe)));
+        EXPECT_EQ(lstrcmpiW(classe, ClasseWin32(atteso.tipo)), 0) << Utf8(classe);
+        const RECT posizione = PosizioneNelClient(controllo);
+        EXPECT_EQ(posizione.left, scala(atteso.x));
+        EXPECT_EQ(posizione.top, scala(atteso.y));
+        EXPECT_EQ(posizione.bottom - posizione.top, scala(atteso.altezza));
+        if (atteso.tipo == TTipoControllo::Etichetta) {
+            EXPECT_GE(posizione.right - posizione.left, scala(atteso.larghezza)); // grows to its caption
+        } else {
+            EXPECT_EQ(posizione.right - posizione.left, scala(atteso.larghezza));
+        }
+        if (atteso.tipo != TTipoControllo::Casella) {
+            EXPECT_EQ(Testo(controllo), atteso.testo);
+        }
+        const LONG stile = GetWindowLongW(controllo, GWL_STYLE);
+        EXPECT_EQ((stile & WS_TABSTOP) != 0, PrendeIlFuoco(atteso));
+        if (atteso.tipo == TTipoControllo::Casella) {
+            EXPECT_EQ(SendMessageW(controllo, EM_GETLIMITTEXT, 0, 0), atteso.lunghezzaMassima);
+            EXPECT_EQ((stile & ES_READONLY) != 0, atteso.solaLettura);
+        }
+        // Made in the layout's order, which is the keyboard's.
+        if (precedente != nullptr) {
+            EXPECT_EQ(GetWindow(precedente, GW_HWNDNEXT), controllo);
+        }
+        precedente = controllo;
+    }
 }
 
 // A typed colour is stored when the user leaves the box (Tab, a click
@@ -428,7 +527,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TUscita{"Invio", [](HWND) { Premi(VK_RETURN); }},
                     TUscita{"ClicSulPulsante",
                             [](HWND finestra) {
-                                Clicca(GetDlgItem(finestra, btnAssegnaFondoCorvidaAWindows));
+                                Clicca(GetDlgItem(finestra, Identificatore(btnAssegnaFondoCorvidaAWindows)));
                             }}),
     [](const testing::TestParamInfo<TUscita> &info) { return info.param.nome; });
 
@@ -471,9 +570,10 @@ TEST_F(FinestraWindows, DialogoDelColoreAnnullatoNonCambiaNulla)
 }
 
 // Another desk of the same user stores a new colour and the switch while
-// the user is in another program: coming back, the window shows what is
-// stored, and reading it stores and assigns nothing.
-TEST_F(FinestraWindows, TornandoDaUnAltroProgrammaRileggeColoreEInterruttore)
+// the user is in another program, which paints the desktop: coming back,
+// the window shows what is stored and what the desktop shows now, and
+// reading them stores and assigns nothing.
+TEST_F(FinestraWindows, TornandoDaUnAltroProgrammaRileggeIDueColoriEInterruttore)
 {
     Memorizza("00A0FF", "0");
     ASSERT_TRUE(FFinestra = Avvia());
@@ -482,27 +582,58 @@ TEST_F(FinestraWindows, TornandoDaUnAltroProgrammaRileggeColoreEInterruttore)
     const HWND altro = CreateWindowExW(0, L"STATIC", L"Altro programma", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                                        200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(altro, nullptr);
-    const auto inPrimoPiano = [](HWND finestra) {
-        return [finestra] {
-            SetForegroundWindow(finestra);
-            MSG messaggio;
-            while (PeekMessageW(&messaggio, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageW(&messaggio);
-            return GetForegroundWindow() == finestra;
-        };
-    };
-    ASSERT_TRUE(AttendiChe(inPrimoPiano(altro)));
+    ASSERT_TRUE(AttendiChe(InPrimoPiano(altro)));
     FTabella.Svuota();
     Memorizza("123456", "1");
+    ScriviSfondoNelRegistro(L"1 2 3");
 
-    ASSERT_TRUE(AttendiChe(inPrimoPiano(FFinestra)));
+    ASSERT_TRUE(AttendiChe(InPrimoPiano(FFinestra)));
     EXPECT_TRUE(Mostra(edtColoreFondoCorvida, "123456"));
     EXPECT_TRUE(AttendiChe(
-        [&] { return IsDlgButtonChecked(FFinestra, chkAssegnaAutomaticamente) == BST_CHECKED; }));
-    EXPECT_TRUE(Mostra(edtColoreFondoWindows, "0A141E"));
-    EXPECT_EQ(SfondoNelRegistro(), "10 20 30");
+        [&] { return IsDlgButtonChecked(FFinestra, Identificatore(chkAssegnaAutomaticamente)) == BST_CHECKED; }));
+    EXPECT_TRUE(Mostra(edtColoreFondoWindows, "010203"));
+    EXPECT_TRUE(Mostra(shpColoreFondoWindows, RGB(1, 2, 3)));
+    EXPECT_EQ(SfondoNelRegistro(), "1 2 3");
     EXPECT_EQ(Memorizzato("ColoreFondoCorvida"), "123456");
     DestroyWindow(altro);
+}
+
+// One box at a time: a command's error box is drawn at once, as the
+// start-up's is; while it is open the window stays disabled under it, and
+// coming back from another program reads nothing (a read that failed would
+// open a second box). Closing it reads nothing either.
+TEST_F(FinestraWindows, UnBoxAllaVoltaDisegnatoSubitoELaFinestraSottoDisabilitata)
+{
+    Memorizza("00A0FF", "0");
+    TVincoloTesto rifiuto(FTabella, "FF8000");
+    ASSERT_TRUE(FFinestra = Avvia());
+
+    ScriviNellaCasellaCorvida(L"ff8000");
+    Premi(VK_TAB);
+    const HWND box = FProgramma->Dialogo();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(AttendiChe([&] { return ParteNera(box) < 0.5; })) << "the box is black: " << ParteNera(box);
+    EXPECT_FALSE(IsWindowEnabled(FFinestra));
+
+    const HWND altro = CreateWindowExW(0, L"STATIC", L"Altro programma", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                       200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(altro, nullptr);
+    ASSERT_TRUE(AttendiChe(InPrimoPiano(altro)));
+    FTabella.Esegui("UPDATE TABX SET TESTO = '123456' WHERE CODICE = 1");
+    ScriviSfondoNelRegistro(L"1 2 3");
+    ASSERT_TRUE(AttendiChe(InPrimoPiano(box)));
+    ASSERT_TRUE(FProgramma->Inattivo());
+    EXPECT_EQ(FProgramma->Dialoghi(), 1u);
+    EXPECT_FALSE(IsWindowEnabled(FFinestra));
+    EXPECT_EQ(Testo(Controllo(edtColoreFondoCorvida)), "00A0FF");
+    EXPECT_EQ(Testo(Controllo(edtColoreFondoWindows)), "0A141E");
+    DestroyWindow(altro);
+
+    Premi(VK_RETURN);
+    EXPECT_TRUE(AttendiChe([&] { return FProgramma->NessunDialogo() && IsWindowEnabled(FFinestra); }));
+    ASSERT_TRUE(FProgramma->Inattivo());
+    EXPECT_EQ(Testo(Controllo(edtColoreFondoCorvida)), "00A0FF");
+    EXPECT_EQ(Memorizzato("ColoreFondoCorvida"), "123456") << "the window stored nothing";
 }
 
 TEST_F(FinestraWindows, LInterruttoreSiMemorizzaEAccesoAssegna)
@@ -517,7 +648,7 @@ TEST_F(FinestraWindows, LInterruttoreSiMemorizzaEAccesoAssegna)
 
     Premi(VK_SPACE); // the box has the focus now
     EXPECT_TRUE(AttendiChe([&] { return Memorizzato("ColoreFondoAssegnaAutomaticamenteFondoCorvida") == "0"; }));
-    EXPECT_EQ(IsDlgButtonChecked(FFinestra, chkAssegnaAutomaticamente), BST_UNCHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(FFinestra, Identificatore(chkAssegnaAutomaticamente)), BST_UNCHECKED);
     EXPECT_EQ(SfondoNelRegistro(), "0 160 255");
 }
 
@@ -576,7 +707,7 @@ TEST_P(Chiusura, MemorizzaIlColoreScrittoEFinisce)
 
 INSTANTIATE_TEST_SUITE_P(
     Modi, Chiusura,
-    testing::Values(TChiusura{"Chiudi", [](HWND finestra) { Clicca(GetDlgItem(finestra, btnChiudi)); }},
+    testing::Values(TChiusura{"Chiudi", [](HWND finestra) { Clicca(GetDlgItem(finestra, Identificatore(btnChiudi))); }},
                     TChiusura{"AltF4", [](HWND) { Premi(VK_F4, VK_MENU); }},
                     // Tab leaves the box (which stores) and goes on to Chiudi.
                     TChiusura{"TabFinoAChiudiEInvio",

@@ -1,5 +1,5 @@
-/* The registry part of the Windows yardsticks (bench/sincronizza_minima_win32.c,
- * bench/dialogo_minimo_win32.c), written only for the benchmarks. */
+/* The registry part of the Windows yardsticks (bench/sincronizza_minima_windows.c,
+ * bench/dialogo_minimo_windows.c), written only for the benchmarks. */
 #ifndef VELATURO_BENCH_REGISTRO_MINIMO_WIN32_H
 #define VELATURO_BENCH_REGISTRO_MINIMO_WIN32_H
 

@@ -9,7 +9,7 @@
  * read-only transaction, detach; read the desktop colour from the registry;
  * with the switch on and the colours different, write the registry value,
  * set COLOR_BACKGROUND and broadcast WM_SYSCOLORCHANGE. */
-#include "registro_minimo_win32.h"
+#include "registro_minimo_windows.h"
 #include "tabx_minima.h"
 
 #include <windows.h>

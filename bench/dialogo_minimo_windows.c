@@ -9,7 +9,7 @@
  *   dialogo_minimo_win32 SERVER:ALIAS USER USER_CODE   (password in ISC_PASSWORD)
  *
  * Without arguments it makes no connection: the bare window alone. */
-#include "registro_minimo_win32.h"
+#include "registro_minimo_windows.h"
 #include "tabx_minima.h"
 
 #include <windows.h>

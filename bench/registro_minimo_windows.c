@@ -1,5 +1,5 @@
-/* See registro_minimo_win32.h. */
-#include "registro_minimo_win32.h"
+/* See registro_minimo_windows.h. */
+#include "registro_minimo_windows.h"
 
 #include <windows.h>
 

@@ -1,0 +1,122 @@
+#include "app/comandi_main.h"
+
+#include "app/testo_avvio.h"
+#include "colours/sfondo_desktop.h"
+#include "colours/testo_colore.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+TComandiMain::TComandiMain(TStatoMain &stato, TVistaFinestra &vista) : FStato(stato), FVista(vista) {}
+
+bool TComandiMain::ConcludiAvvio(std::exception_ptr errore)
+{
+    FAvvioRiuscito = errore == nullptr;
+    if (errore) {
+        try {
+            std::rethrow_exception(errore);
+        } catch (const std::exception &fallimento) {
+            FVista.MostraErroreAvvio(std::string(TestoAvvioFallito) + fallimento.what());
+        }
+    }
+    return FAvvioRiuscito;
+}
+
+template<typename TChiamata>
+auto TComandiMain::ConBoxAperto(TChiamata &&chiamata)
+{
+    struct TAperto
+    {
+        int &aperti;
+        ~TAperto() { --aperti; }
+    } aperto{++FBoxAperti};
+    return chiamata();
+}
+
+bool TComandiMain::Esegui(const std::function<void()> &comando)
+{
+    try {
+        comando();
+        return true;
+    } catch (const std::exception &errore) {
+        ConBoxAperto([&] { FVista.MostraErrore(errore.what()); });
+        return false;
+    }
+}
+
+void TComandiMain::edtColoreFondoCorvidaChange(std::string_view testo)
+{
+    if (const auto colore = HexToColor(testo))
+        FVista.MostraAnteprimaCorvida(*colore);
+}
+
+void TComandiMain::ApplicaColoreScritto(std::string_view testo)
+{
+    const auto colore = HexToColor(testo);
+    if (!colore)
+        FVista.MostraColoreCorvida(FStato.ColoreCorvida());
+    else if (*colore != FStato.ColoreCorvida())
+        FStato.ImpostaColoreCorvida(*colore);
+}
+
+void TComandiMain::edtColoreFondoCorvidaExit(std::string_view testo)
+{
+    Esegui([&] { ApplicaColoreScritto(testo); });
+}
+
+bool TComandiMain::edtColoreFondoCorvidaKeyDown(TTasto tasto, std::string_view testo)
+{
+    switch (tasto) {
+    case TTasto::Invio:
+        edtColoreFondoCorvidaExit(testo);
+        return true;
+    case TTasto::Esc:
+        FVista.MostraColoreCorvida(FStato.ColoreCorvida());
+        return true;
+    case TTasto::Altro:
+        break;
+    }
+    return false;
+}
+
+// Confirming stores the colour even when it is the held one.
+void TComandiMain::btnAssegnaNuovoColoreCorvidaClick()
+{
+    Esegui([this] {
+        const TColor preimpostato = ColorToRGB(FStato.ColoreCorvida());
+        if (const auto scelto = ConBoxAperto([&] { return FVista.ScegliColore(preimpostato); }))
+            FStato.ImpostaColoreCorvida(*scelto);
+    });
+}
+
+void TComandiMain::btnAssegnaFondoCorvidaAWindowsClick()
+{
+    Esegui([this] { FStato.AssegnaFondoCorvidaAWindows(); });
+}
+
+void TComandiMain::chkAssegnaAutomaticamenteClick(bool attiva)
+{
+    Esegui([this, attiva] { FStato.CambiaAssegnazioneAutomatica(attiva); });
+}
+
+bool TComandiMain::FormCloseQuery(std::string_view testo)
+{
+    const auto colore = HexToColor(testo);
+    if (!FAvvioRiuscito || !colore || *colore == FStato.ColoreCorvida())
+        return true;
+    return Esegui([&] { FStato.ImpostaColoreCorvida(*colore); });
+}
+
+void TComandiMain::FormDeactivate(bool versoAltroProgramma)
+{
+    FRileggiAlRitorno = FAvvioRiuscito && versoAltroProgramma;
+}
+
+void TComandiMain::FormActivate()
+{
+    const bool rileggi = FRileggiAlRitorno && FBoxAperti == 0;
+    FRileggiAlRitorno = false;
+    if (rileggi)
+        Esegui([this] { FStato.RileggiImpostazioni(); });
+}

@@ -1,0 +1,267 @@
+// The window's commands (TComandiMain) on the real server and desktop, with
+// a view that records what they ask the window to show: the behaviour both
+// windows share. The windows' own tests check that their toolkit's events
+// reach these calls.
+#include "app/comandi_main.h"
+#include "app/stato_main.h"
+#include "tests/support/ambiente.h"
+#include "tests/support/desktop_test.h"
+#include "tests/support/tabella.h"
+#include "tests/support/vista_registrata.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Eventi = std::vector<std::string>;
+using Righe = std::vector<TRiga>;
+const std::string Colore = "ColoreFondoCorvida";
+const std::string Switch = "ColoreFondoAssegnaAutomaticamenteFondoCorvida";
+const TRiga RigaColore{1, Colore, "00FF80", 12};
+const TRiga RigaSwitch{2, Switch, "1", 12};
+
+class ComandiTest : public testing::Test
+{
+protected:
+    // The user 12 has the Corvida colour 00FF80; the desktop is 102030.
+    void SetUp() override { Avvia({RigaColore}, "#102030"); }
+
+    void Avvia(const Righe &righe, const std::string &desktop)
+    {
+        tabella.Svuota();
+        for (const TRiga &riga : righe)
+            tabella.Inserisci(riga);
+        ImpostaPrimaryColor(desktop);
+        FComandi.reset();
+        FStato = std::make_unique<TStatoMain>(vista);
+        FComandi = std::make_unique<TComandiMain>(*FStato, vista);
+        FStato->FormCreate(ServerFirebird().Parametri("12"));
+        ASSERT_TRUE(FComandi->ConcludiAvvio(nullptr));
+        vista.Eventi.clear();
+    }
+
+    TTabellaTest tabella;
+    TVistaRegistrata vista;
+    std::unique_ptr<TStatoMain> FStato;
+    std::unique_ptr<TComandiMain> FComandi;
+    // What the window calls.
+    TComandiMain &comandi() { return *FComandi; }
+};
+
+// What the user typed in the Corvida box, and what leaving it does.
+struct TTesto
+{
+    const char *nome;
+    const char *testo;
+    Eventi eventi;
+    std::string memorizzato;
+    friend void PrintTo(const TTesto &caso, std::ostream *os) { *os << caso.nome; }
+};
+
+const TTesto TestiScritti[] = {
+    // Stored as six upper-case digits; the box shows the stored form.
+    {"NewColour", "#00a0ff", {"Corvida 00A0FF"}, "00A0FF"},
+    // The box gives way to the held colour; nothing is stored.
+    {"NotAColour", "12345", {"Corvida 00FF80"}, "00FF80"},
+    {"NotAColourAnyMore", "#00a0f", {"Corvida 00FF80"}, "00FF80"},
+    // The held colour written otherwise: nothing stored, the text stays.
+    {"SameColour", "#00ff80", {}, "00FF80"},
+};
+
+class LeavingTheBox : public ComandiTest, public testing::WithParamInterface<TTesto>
+{
+};
+
+TEST_P(LeavingTheBox, OrEnterStoresANewColourAndPutsBackTheHeldOneForAnythingElse)
+{
+    const TTesto &caso = GetParam();
+    for (const bool invio : {false, true}) {
+        SCOPED_TRACE(invio ? "Enter" : "leaving");
+        Avvia({RigaColore}, "#102030");
+        if (invio)
+            EXPECT_TRUE(comandi().edtColoreFondoCorvidaKeyDown(TTasto::Invio, caso.testo));
+        else
+            comandi().edtColoreFondoCorvidaExit(caso.testo);
+        EXPECT_EQ(vista.Eventi, caso.eventi);
+        EXPECT_EQ(tabella.Righe(), (Righe{{1, Colore, caso.memorizzato, 12}}));
+        EXPECT_EQ(LeggiPrimaryColor(), "#102030"); // the switch is off
+    }
+}
+
+// However the window is closed, a valid colour typed in the box is stored
+// first, as leaving the box would; the window then closes.
+TEST_P(LeavingTheBox, AsClosingTheWindowDoesBeforeItCloses)
+{
+    const TTesto &caso = GetParam();
+    EXPECT_TRUE(comandi().FormCloseQuery(caso.testo));
+    EXPECT_EQ(tabella.Righe(), (Righe{{1, Colore, caso.memorizzato, 12}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Testi, LeavingTheBox, testing::ValuesIn(TestiScritti),
+                         [](const testing::TestParamInfo<TTesto> &info) { return info.param.nome; });
+
+TEST_F(ComandiTest, WithTheSwitchOnTheDesktopFollowsTheStoredColour)
+{
+    Avvia({RigaColore, RigaSwitch}, "#00FF80");
+    comandi().edtColoreFondoCorvidaExit("#00a0ff");
+    EXPECT_EQ(vista.Eventi, (Eventi{"Corvida 00A0FF", "Windows 00A0FF"}));
+    EXPECT_EQ(LeggiPrimaryColor(), "#00a0ff");
+    EXPECT_EQ(PixelRadice(), RGBColore(0x00, 0xA0, 0xFF));
+}
+
+TEST_F(ComandiTest, TheBoxPreviewsWhatIsAColourAndEscapePutsBackTheHeldOne)
+{
+    comandi().edtColoreFondoCorvidaChange("#00a0f");
+    comandi().edtColoreFondoCorvidaChange("#00a0ff");
+    EXPECT_EQ(vista.Eventi, (Eventi{"Preview 00A0FF"}));
+
+    EXPECT_FALSE(comandi().edtColoreFondoCorvidaKeyDown(TTasto::Altro, "#00a0ff"));
+    EXPECT_TRUE(comandi().edtColoreFondoCorvidaKeyDown(TTasto::Esc, "#00a0ff"));
+    EXPECT_EQ(vista.Eventi, (Eventi{"Preview 00A0FF", "Corvida 00FF80"}));
+    EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
+}
+
+TEST_F(ComandiTest, TheColourDialogStartsAtTheHeldColourAndStoresWhatIsConfirmedEvenTheSame)
+{
+    struct TCaso {
+        const char *nome;
+        std::optional<TColor> scelta;
+        Eventi eventi;
+        std::string memorizzato;
+    };
+    const TCaso casi[] = {
+        {"new colour", RGBColore(0x00, 0xA0, 0xFF), {"Colour dialog 00FF80", "Corvida 00A0FF", "Windows 00A0FF"},
+         "00A0FF"},
+        // Stored and assigned again.
+        {"same colour", RGBColore(0x00, 0xFF, 0x80), {"Colour dialog 00FF80", "Corvida 00FF80", "Windows 00FF80"},
+         "00FF80"},
+        {"cancelled", std::nullopt, {"Colour dialog 00FF80"}, "#00ff80"},
+    };
+    for (const TCaso &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Avvia({{1, Colore, "#00ff80", 12}, RigaSwitch}, "#00FF80");
+        vista.Scelta = caso.scelta;
+        comandi().btnAssegnaNuovoColoreCorvidaClick();
+        EXPECT_EQ(vista.Eventi, caso.eventi);
+        EXPECT_EQ(tabella.Righe(), (Righe{{1, Colore, caso.memorizzato, 12}, RigaSwitch}));
+    }
+}
+
+TEST_F(ComandiTest, TheButtonAssignsAndTheCheckBoxStoresTheSwitch)
+{
+    comandi().btnAssegnaFondoCorvidaAWindowsClick();
+    EXPECT_EQ(LeggiPrimaryColor(), "#00ff80");
+    comandi().chkAssegnaAutomaticamenteClick(true);
+    EXPECT_EQ(vista.Eventi, (Eventi{"Windows 00FF80", "Switch on"}));
+    EXPECT_EQ(tabella.Righe(), (Righe{RigaColore, RigaSwitch}));
+}
+
+// A failed command is reported in the window's error box with the store's
+// message, and the window shows what is stored.
+TEST_F(ComandiTest, AFailedCommandIsReportedAndShowsWhatIsStored)
+{
+    const TVincoloTesto rifiuto(tabella, "ABCDEF");
+    comandi().edtColoreFondoCorvidaExit("abcdef");
+    EXPECT_EQ(vista.Eventi, (Eventi{"Corvida ABCDEF", "Corvida 00FF80", "Error box"}));
+    ASSERT_EQ(vista.Messaggi.size(), 1u);
+    EXPECT_NE(vista.Messaggi[0].find("TABX_TESTO_RIFIUTATO"), std::string::npos) << vista.Messaggi[0];
+    EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
+}
+
+// Closing with a colour that cannot be stored: reported, the window stays
+// open showing the stored colour; closing again with what it shows closes.
+TEST_F(ComandiTest, AFailedStoreOnClosingKeepsTheWindowOpenOnce)
+{
+    const TVincoloTesto rifiuto(tabella, "ABCDEF");
+    EXPECT_FALSE(comandi().FormCloseQuery("abcdef"));
+    EXPECT_EQ(vista.Eventi, (Eventi{"Corvida ABCDEF", "Corvida 00FF80", "Error box"}));
+    EXPECT_TRUE(comandi().FormCloseQuery("00FF80"));
+    EXPECT_EQ(vista.Eventi.size(), 3u);
+    EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
+}
+
+TEST_F(ComandiTest, AFailedStartUpIsReportedAndItsWindowStoresAndReadsNothing)
+{
+    TVistaRegistrata vistaFallita;
+    TStatoMain statoFallito(vistaFallita);
+    TComandiMain fallita(statoFallito, vistaFallita);
+    EXPECT_FALSE(fallita.ConcludiAvvio(std::make_exception_ptr(std::runtime_error("Parametri mancanti."))));
+    EXPECT_FALSE(fallita.AvvioRiuscito());
+    EXPECT_EQ(vistaFallita.Eventi, Eventi{"Start-up box"});
+    EXPECT_EQ(vistaFallita.Messaggi, Eventi{"Impossibile inizializzare Velaturo:\r\nParametri mancanti."});
+
+    EXPECT_TRUE(fallita.FormCloseQuery("#00a0ff"));
+    fallita.FormDeactivate(true);
+    fallita.FormActivate();
+    EXPECT_EQ(vistaFallita.Eventi, Eventi{"Start-up box"});
+    EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
+}
+
+// Another window or desk of the same user stores a new colour and the
+// switch meanwhile, and another program paints the desktop.
+TEST_F(ComandiTest, ComingBackFromAnotherProgramReadsWhatIsStoredAndShownAndFromItsOwnBoxesNothing)
+{
+    tabella.Esegui("UPDATE TABX SET TESTO = '00A0FF' WHERE CODICE = 1");
+    tabella.Inserisci(RigaSwitch);
+    ImpostaPrimaryColor("#A0B0C0");
+
+    comandi().FormActivate(); // the first activation, after the start-up
+    comandi().FormDeactivate(false);
+    comandi().FormActivate(); // back from a box of its own
+    EXPECT_TRUE(vista.Eventi.empty());
+
+    comandi().FormDeactivate(true);
+    comandi().FormActivate();
+    // Both colours as they are now; the switch is shown, its command does
+    // not run.
+    EXPECT_EQ(vista.Eventi, (Eventi{"Windows A0B0C0", "Corvida 00A0FF", "Switch on"}));
+    EXPECT_EQ(LeggiPrimaryColor(), "#A0B0C0");
+    EXPECT_EQ(tabella.Righe(), (Righe{{1, Colore, "00A0FF", 12}, RigaSwitch}));
+
+    // What the window assigns is what is stored now.
+    comandi().btnAssegnaFondoCorvidaAWindowsClick();
+    EXPECT_EQ(LeggiPrimaryColor(), "#00a0ff");
+}
+
+// One box at a time: coming back from another program while a box of the
+// window is open reads nothing, so no second box can open over it; closing
+// the box reads nothing either.
+TEST_F(ComandiTest, NothingIsReadWhileABoxOfTheWindowIsOpen)
+{
+    const TVincoloTesto rifiuto(tabella, "ABCDEF");
+    tabella.Esegui("UPDATE TABX SET TESTO = '00A0FF' WHERE CODICE = 1");
+    ImpostaPrimaryColor("#A0B0C0");
+    vista.MentreIlBoxEAperto = [this] {
+        comandi().FormDeactivate(true);
+        comandi().FormActivate();
+    };
+    comandi().edtColoreFondoCorvidaExit("abcdef");
+    EXPECT_EQ(vista.Eventi, (Eventi{"Corvida ABCDEF", "Corvida 00FF80", "Error box"}));
+    comandi().FormActivate(); // the box closed
+    EXPECT_EQ(vista.Eventi.size(), 3u);
+
+    // The colour dialog is a box of the window too.
+    vista.Eventi.clear();
+    vista.MentreIlBoxEAperto = nullptr;
+    vista.DuranteLaScelta = [this] {
+        comandi().FormDeactivate(true);
+        comandi().FormActivate();
+    };
+    comandi().btnAssegnaNuovoColoreCorvidaClick();
+    EXPECT_EQ(vista.Eventi, Eventi{"Colour dialog 00FF80"});
+
+    // Away and back with no box open: read.
+    comandi().FormDeactivate(true);
+    comandi().FormActivate();
+    EXPECT_EQ(vista.Eventi, (Eventi{"Colour dialog 00FF80", "Windows A0B0C0", "Corvida 00A0FF"}));
+}
+
+} // namespace
