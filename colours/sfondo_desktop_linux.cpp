@@ -125,8 +125,9 @@ TColor LeggiColoreFondoWindows()
 // shell that is not there stops the assignment before anything is written.
 void ScriviColoreFondoWindows(TColor colore)
 {
+    // The caller says what failed; this says why.
     if (const auto motivo = SessioneSenzaDesktop())
-        throw std::runtime_error("Impossibile assegnare il colore di sfondo: " + *motivo);
+        throw std::runtime_error(*motivo);
     const TColor rgb = ColorToRGB(colore);
     ScriviColorePlasma(rgb, SessionePlasma());
     ScriviColoreGSettings(rgb);

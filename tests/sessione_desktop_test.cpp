@@ -299,8 +299,9 @@ TEST_F(PlasmaTest, AShellThatNeverComesGetsOneLineAndNothingWritten)
     const TEsito esito = Esegui(QString::fromStdString(PercorsoServizio("velaturo")),
                                 Argomenti(ServerFirebird().Parametri("12")), TPlasma::Ambiente());
     EXPECT_EQ(esito.codice, 1);
-    EXPECT_EQ(esito.errori, "Impossibile inizializzare Velaturo:\nLa shell di Plasma (org.kde.plasmashell) non ha "
-                            "risposto entro 15 secondi: colore di sfondo non assegnato\n");
+    EXPECT_EQ(esito.errori, "Impossibile inizializzare Velaturo:\nImpossibile assegnare il colore al desktop: La shell "
+                            "di Plasma (org.kde.plasmashell) non ha risposto entro 15 secondi: colore di sfondo "
+                            "non assegnato\n");
     EXPECT_EQ(ColoreNelKeyfile(), "#102030");
     EXPECT_EQ(SfondiNelFile(), prima);
 }
@@ -372,7 +373,7 @@ TEST_F(PlasmaTest, ASessionNoBackendKnowsGetsOneLineAndNothingWritten)
         frm.AssegnaFondoCorvidaAWindows();
         ADD_FAILURE() << "the assign command did not fail";
     } catch (const std::runtime_error &errore) {
-        EXPECT_EQ(std::string(errore.what()), "Impossibile assegnare il colore di sfondo: " + motivo);
+        EXPECT_EQ(std::string(errore.what()), "Impossibile assegnare il colore al desktop: " + motivo);
     }
     EXPECT_EQ(ColoreNelKeyfile(), "#102030");
     EXPECT_EQ(SfondiNelFile(), prima);
