@@ -303,13 +303,15 @@ TEST_F(FinestraTest, ASessionNoBackendKnowsShowsTheDesktopColourAsUnknownUntilOn
             for (int x = 1; x < riquadro.width() - 1; ++x)
                 for (int y = 1; y < riquadro.height() - 1; ++y)
                     diagonale += riquadro.pixelColor(x, y) == cornice;
-            EXPECT_GE(diagonale, riquadro.width() - 2);
+            EXPECT_GE(diagonale, riquadro.height());
 
             TErroreVisto visto;
             TRispostaDialogo<QMessageBox> risposta(AnnotaEChiudi(visto));
             Clicca("btnAssegnaFondoCorvidaAWindows");
             ASSERT_TRUE(risposta.Visto());
             EXPECT_EQ(visto.testo.toStdString(), "Impossibile assegnare il colore al desktop: " + motivo);
+            // The window manager gives the focus back from the report.
+            QApplication::setActiveWindow(finestra.get());
             EXPECT_EQ(EdtWindows()->text(), "?");
             EXPECT_EQ(LeggiPrimaryColor(), "#102030");
         }

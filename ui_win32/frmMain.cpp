@@ -301,7 +301,7 @@ void TfrmMain::MostraColoreWindows(TColor colore)
 void TfrmMain::MostraColoreWindowsIgnoto(const std::string &)
 {
     SetWindowTextW(Controllo(edtColoreFondoWindows), Utf8InUtf16(TestoColoreIgnoto).c_str());
-    ImpostaRiempimento(Controllo(shpColoreFondoWindows), CLR_NONE);
+    ImpostaRiempimento(Controllo(shpColoreFondoWindows), NessunColore);
 }
 
 void TfrmMain::MostraColoreCorvida(TColor colore)

@@ -18,7 +18,7 @@ LRESULT CALLBACK ProceduraRiquadro(HWND riquadro, UINT messaggio, WPARAM wParam,
         RECT area;
         GetClientRect(riquadro, &area);
         const COLORREF riempimento = Riempimento(riquadro);
-        if (riempimento == CLR_NONE) {
+        if (riempimento == NessunColore) {
             FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
             const HGDIOBJ precedente = SelectObject(dc, GetStockObject(DC_PEN));
             SetDCPenColor(dc, GetSysColor(COLOR_WINDOWFRAME));
