@@ -50,6 +50,11 @@ struct TDescrizioneControllo
 // Room for "#" and six hex digits.
 inline constexpr int LunghezzaColore = 7;
 
+// What the desktop box shows when no desktop colour can be read in the
+// session (TVistaMain::MostraColoreWindowsIgnoto): its swatch shows no
+// colour, and the box's tooltip says why.
+inline constexpr const char *TestoColoreIgnoto = "?";
+
 // The window cannot be resized, so btnChiudi, anchored to the right and
 // bottom edges in the design, simply keeps its place.
 inline constexpr std::array<TDescrizioneControllo, NumeroControlli> ControlliMain = {{

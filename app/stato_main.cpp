@@ -93,8 +93,9 @@ void TStatoMain::RileggiImpostazioni()
     const TColor coloreWindows = desktop.value_or(0);
     const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate(coloreWindows);
     FColoreWindowsNoto = desktop.has_value() || !salvate.coloreSalvato;
-    if (coloreWindows != FColoreWindows) {
+    if (coloreWindows != FColoreWindows || (FColoreWindowsIgnoto && desktop)) {
         FColoreWindows = coloreWindows;
+        FColoreWindowsIgnoto = false;
         FVista->MostraColoreWindows(FColoreWindows);
     }
     FColoreCorvidaSalvato = salvate.coloreSalvato;
@@ -118,7 +119,9 @@ void TStatoMain::AggiornaColoreWindows()
     const auto colore = Passo("Impossibile leggere il colore del desktop", [] { return LeggiColoreFondoSessione(); });
     FColoreWindows = colore.value_or(0);
     FColoreWindowsNoto = colore.has_value();
-    if (const auto motivo = SessioneSenzaDesktop())
+    const auto motivo = SessioneSenzaDesktop();
+    FColoreWindowsIgnoto = motivo.has_value();
+    if (motivo)
         FVista->MostraColoreWindowsIgnoto(*motivo);
     else
         FVista->MostraColoreWindows(FColoreWindows);
@@ -129,6 +132,7 @@ void TStatoMain::ImpostaColoreWindows(TColor colore)
     Passo("Impossibile assegnare il colore al desktop", [colore] { ScriviColoreFondoWindows(colore); });
     FColoreWindows = colore;
     FColoreWindowsNoto = true;
+    FColoreWindowsIgnoto = false;
     FVista->MostraColoreWindows(FColoreWindows);
 }
 

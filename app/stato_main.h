@@ -91,6 +91,9 @@ private:
     // Whether FColoreWindows is what the desktop shows. A desktop that keeps
     // no colour of its own differs from every colour.
     bool FColoreWindowsNoto = false;
+    // The view shows the desktop colour as unknown (no backend knows the
+    // session): the next colour read or assigned is shown, whatever it is.
+    bool FColoreWindowsIgnoto = false;
     TColor FColoreCorvida = 0;
     bool FColoreCorvidaSalvato = false;
     bool FAssegnaAutomaticamente = false;

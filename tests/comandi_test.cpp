@@ -231,6 +231,35 @@ TEST_F(ComandiTest, ComingBackFromAnotherProgramReadsWhatIsStoredAndShownAndFrom
     EXPECT_EQ(LeggiPrimaryColor(), "#00a0ff");
 }
 
+// In a session no desktop backend knows the desktop colour is shown as
+// unknown and the assign command says why; the next read that succeeds shows
+// the colour, black too, which the state held while it knew none.
+TEST_F(ComandiTest, AColourUnknownInASessionNoBackendKnowsIsShownAgainWhenARereadSucceeds)
+{
+    const std::string motivo = "nessun desktop noto in questa sessione (XDG_CURRENT_DESKTOP=sway, "
+                               "XDG_SESSION_TYPE=wayland, nessun display X): il colore di sfondo non si può "
+                               "leggere né assegnare";
+    ImpostaPrimaryColor("#000000");
+    {
+        const TVariabileAmbiente display("DISPLAY", std::nullopt);
+        const TVariabileAmbiente desktop("XDG_CURRENT_DESKTOP", "sway");
+        const TVariabileAmbiente tipo("XDG_SESSION_TYPE", "wayland");
+        FStato->AggiornaColoreWindows();
+        comandi().btnAssegnaFondoCorvidaAWindowsClick();
+        EXPECT_EQ(vista.Eventi, (Eventi{"Windows ignoto: " + motivo, "Error box"}));
+        EXPECT_EQ(vista.Messaggi, std::vector<std::string>{"Impossibile assegnare il colore al desktop: " + motivo});
+        // Coming back while the session is still unknown shows nothing new.
+        vista.Eventi.clear();
+        comandi().FormDeactivate(true);
+        comandi().FormActivate();
+        EXPECT_TRUE(vista.Eventi.empty());
+    }
+    comandi().FormDeactivate(true);
+    comandi().FormActivate();
+    EXPECT_EQ(vista.Eventi, Eventi{"Windows 000000"});
+    EXPECT_EQ(LeggiPrimaryColor(), "#000000");
+}
+
 // One box at a time: coming back from another program while a box of the
 // window is open reads nothing, so no second box can open over it; closing
 // the box reads nothing either.

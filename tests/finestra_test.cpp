@@ -273,6 +273,56 @@ TEST_F(FinestraTest, ShowsBothColoursAsTextAndOutlinedSwatches)
     EXPECT_EQ(riquadro.pixelColor(15, 10), QColor(0x00, 0xFF, 0x80));
 }
 
+// A session no desktop backend knows (a Wayland compositor with no settings
+// service and no X): the desktop box shows the colour as unknown, the reason
+// as its tooltip, and the swatch no colour; the assign command says why.
+// Back in a session that has a desktop, the colour read shows normally, black
+// too (the colour the state held while it knew none).
+TEST_F(FinestraTest, ASessionNoBackendKnowsShowsTheDesktopColourAsUnknownUntilOneIsRead)
+{
+    const std::string motivo = "nessun desktop noto in questa sessione (XDG_CURRENT_DESKTOP=sway, "
+                               "XDG_SESSION_TYPE=wayland, nessun display X): il colore di sfondo non si può "
+                               "leggere né assegnare";
+    const QColor cornice = ColoreQt(ColorToRGB(static_cast<TColor>(0xFF000006u)));
+    for (const char *desktopDopo : {"#102030", "#000000"}) {
+        SCOPED_TRACE(desktopDopo);
+        Prepara({RigaColore}, "#102030");
+        {
+            const TVariabileAmbiente display("DISPLAY", std::nullopt);
+            const TVariabileAmbiente desktop("XDG_CURRENT_DESKTOP", "sway");
+            const TVariabileAmbiente tipo("XDG_SESSION_TYPE", "wayland");
+            Apri();
+            EXPECT_EQ(EdtWindows()->text(), "?");
+            EXPECT_EQ(EdtWindows()->toolTip().toStdString(), motivo);
+            EXPECT_FALSE(ShpWindows().isValid());
+            // The button face inside the outline, crossed by a diagonal.
+            const QImage riquadro = Controllo<TRiquadroColore>("shpColoreFondoWindows")->grab().toImage();
+            EXPECT_EQ(riquadro.pixelColor(0, 0), cornice);
+            EXPECT_EQ(riquadro.pixelColor(4, 4), finestra->palette().color(QPalette::Button));
+            int diagonale = 0;
+            for (int x = 1; x < riquadro.width() - 1; ++x)
+                for (int y = 1; y < riquadro.height() - 1; ++y)
+                    diagonale += riquadro.pixelColor(x, y) == cornice;
+            EXPECT_GE(diagonale, riquadro.height());
+
+            TErroreVisto visto;
+            TRispostaDialogo<QMessageBox> risposta(AnnotaEChiudi(visto));
+            Clicca("btnAssegnaFondoCorvidaAWindows");
+            ASSERT_TRUE(risposta.Visto());
+            EXPECT_EQ(visto.testo.toStdString(), "Impossibile assegnare il colore al desktop: " + motivo);
+            // The window manager gives the focus back from the report.
+            QApplication::setActiveWindow(finestra.get());
+            EXPECT_EQ(EdtWindows()->text(), "?");
+            EXPECT_EQ(LeggiPrimaryColor(), "#102030");
+        }
+        ImpostaPrimaryColor(desktopDopo);
+        Ritorna();
+        EXPECT_EQ(EdtWindows()->text(), QString::fromLatin1(desktopDopo + 1).toUpper());
+        EXPECT_TRUE(EdtWindows()->toolTip().isEmpty());
+        EXPECT_EQ(ShpWindows(), QColor(QString::fromLatin1(desktopDopo)));
+    }
+}
+
 // ---- Start-up ----
 
 TEST_F(FinestraTest, StartUpWithTheSwitchOnChecksTheBoxAndRunsItsCommand)

@@ -192,7 +192,15 @@ void TfrmMain::MostraColoreWindows(TColor colore)
 {
     const TColor rgb = ColorToRGB(colore);
     Casella(edtColoreFondoWindows)->setText(QString::fromStdString(TestoEsadecimale(rgb)));
+    Casella(edtColoreFondoWindows)->setToolTip(QString());
     Riquadro(shpColoreFondoWindows)->ImpostaRiempimento(ColoreQt(rgb));
+}
+
+void TfrmMain::MostraColoreWindowsIgnoto(const std::string &motivo)
+{
+    Casella(edtColoreFondoWindows)->setText(QString::fromUtf8(TestoColoreIgnoto));
+    Casella(edtColoreFondoWindows)->setToolTip(QString::fromStdString(motivo));
+    Riquadro(shpColoreFondoWindows)->ImpostaRiempimento(QColor());
 }
 
 void TfrmMain::MostraColoreCorvida(TColor colore)

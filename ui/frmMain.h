@@ -30,6 +30,7 @@ public:
     bool AvvioRiuscito() const { return FComandi.AvvioRiuscito(); }
 
     void MostraColoreWindows(TColor colore) override;
+    void MostraColoreWindowsIgnoto(const std::string &motivo) override;
     void MostraColoreCorvida(TColor colore) override;
     void MostraAssegnazioneAutomatica(bool attiva) override;
     void MostraAnteprimaCorvida(TColor rgb) override;

@@ -28,7 +28,10 @@ void TRiquadroColore::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(ColoreQt(ColorToRGB(ColoreCornice)));
-    painter.setBrush(FRiempimento);
+    painter.setBrush(FRiempimento.isValid() ? FRiempimento : palette().color(QPalette::Button));
     // A one-pixel outline on the outermost pixels, the fill inside it.
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QRect bordo = rect().adjusted(0, 0, -1, -1);
+    painter.drawRect(bordo);
+    if (!FRiempimento.isValid())
+        painter.drawLine(bordo.bottomLeft(), bordo.topRight());
 }

@@ -4,7 +4,8 @@
 #include <QWidget>
 
 // The window's colour swatch: a rectangle filled with a colour and outlined
-// in the system's window-frame colour.
+// in the system's window-frame colour. An invalid colour is "no colour":
+// the button face crossed by a diagonal.
 class TRiquadroColore : public QWidget
 {
     Q_OBJECT

@@ -296,6 +296,14 @@ void TfrmMain::MostraColoreWindows(TColor colore)
     ImpostaRiempimento(Controllo(shpColoreFondoWindows), static_cast<COLORREF>(rgb));
 }
 
+// Windows always has a desktop that takes a colour; shown like the Qt
+// window's, without the tooltip.
+void TfrmMain::MostraColoreWindowsIgnoto(const std::string &)
+{
+    SetWindowTextW(Controllo(edtColoreFondoWindows), Utf8InUtf16(TestoColoreIgnoto).c_str());
+    ImpostaRiempimento(Controllo(shpColoreFondoWindows), NessunColore);
+}
+
 void TfrmMain::MostraColoreCorvida(TColor colore)
 {
     const TColor rgb = ColorToRGB(colore);

@@ -31,6 +31,7 @@ public:
     int Esegui();
 
     void MostraColoreWindows(TColor colore) override;
+    void MostraColoreWindowsIgnoto(const std::string &motivo) override;
     void MostraColoreCorvida(TColor colore) override;
     void MostraAssegnazioneAutomatica(bool attiva) override;
     void MostraAnteprimaCorvida(TColor rgb) override;

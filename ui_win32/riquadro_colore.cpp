@@ -17,9 +17,19 @@ LRESULT CALLBACK ProceduraRiquadro(HWND riquadro, UINT messaggio, WPARAM wParam,
         const HDC dc = BeginPaint(riquadro, &disegno);
         RECT area;
         GetClientRect(riquadro, &area);
-        const HBRUSH pennello = CreateSolidBrush(Riempimento(riquadro));
-        FillRect(dc, &area, pennello);
-        DeleteObject(pennello);
+        const COLORREF riempimento = Riempimento(riquadro);
+        if (riempimento == NessunColore) {
+            FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+            const HGDIOBJ precedente = SelectObject(dc, GetStockObject(DC_PEN));
+            SetDCPenColor(dc, GetSysColor(COLOR_WINDOWFRAME));
+            MoveToEx(dc, area.left, area.bottom - 1, nullptr);
+            LineTo(dc, area.right - 1, area.top);
+            SelectObject(dc, precedente);
+        } else {
+            const HBRUSH pennello = CreateSolidBrush(riempimento);
+            FillRect(dc, &area, pennello);
+            DeleteObject(pennello);
+        }
         FrameRect(dc, &area, GetSysColorBrush(COLOR_WINDOWFRAME));
         EndPaint(riquadro, &disegno);
         return 0;

@@ -7,5 +7,9 @@
 void RegistraRiquadroColore(HINSTANCE istanza);
 inline constexpr const wchar_t *ClasseRiquadroColore = L"VelaturoRiquadroColore";
 
+// The fill that is no colour (no RGB value has its top byte set): the
+// button face crossed by a diagonal.
+inline constexpr COLORREF NessunColore = 0xFFFFFFFFu;
+
 void ImpostaRiempimento(HWND riquadro, COLORREF colore);
 COLORREF Riempimento(HWND riquadro);
