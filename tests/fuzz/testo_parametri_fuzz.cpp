@@ -1,11 +1,10 @@
 // The parameter text as a command line gives it: split into parameters, and
 // every byte of every word of a password's value masked, whatever the
 // quoting and the blanks around it.
-#include "parameters/argomenti.h"
-#include "parameters/parametri.h"
-
-#include "common/nomi_parametri.h"
 #include "common/testo.h"
+#include "parameters/argomenti.h"
+#include "parameters/nomi_parametri.h"
+#include "parameters/parametri.h"
 
 #include <algorithm>
 #include <cstddef>
