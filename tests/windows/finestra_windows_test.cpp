@@ -28,9 +28,9 @@ constexpr int Utente = 7;
 constexpr DWORD AttesaMassima = 60000; // a bound for a window to appear or a store to land
 
 // Polls until the condition holds, up to the bound; whether it held.
-bool AttendiChe(const std::function<bool()> &condizione)
+bool AttendiChe(const std::function<bool()> &condizione, DWORD attesa = AttesaMassima)
 {
-    const ULONGLONG fine = GetTickCount64() + AttesaMassima;
+    const ULONGLONG fine = GetTickCount64() + attesa;
     while (!condizione()) {
         if (GetTickCount64() > fine)
             return false;
@@ -343,11 +343,29 @@ protected:
 
     HWND Controllo(TControllo id) const { return GetDlgItem(FFinestra, Identificatore(id)); }
 
+    // The control of the window that has the keyboard focus.
+    HWND Focus() const
+    {
+        GUITHREADINFO stato = {};
+        stato.cbSize = sizeof stato;
+        GetGUIThreadInfo(GetWindowThreadProcessId(FFinestra, nullptr), &stato);
+        return stato.hwndFocus;
+    }
+
     // Clicks the Corvida box, empties it and types the text; returns once
-    // the box shows it.
+    // the box shows it. As a person would, it clicks again when the caret
+    // is not in the box yet (under load the first click can reach the
+    // window before it is in front), and types only once it is.
     void ScriviNellaCasellaCorvida(const std::wstring &testo)
     {
-        Clicca(Controllo(edtColoreFondoCorvida));
+        const HWND casella = Controllo(edtColoreFondoCorvida);
+        bool inCasella = false;
+        for (int tentativo = 0; tentativo < 5 && !inCasella; ++tentativo) {
+            AttendiChe(InPrimoPiano(FFinestra), 2000);
+            Clicca(casella);
+            inCasella = AttendiChe([&] { return Focus() == casella; }, 2000);
+        }
+        ASSERT_TRUE(inCasella) << "the Corvida box never took the focus";
         Premi(VK_END);
         for (int i = 0; i < 7; ++i)
             Premi(VK_BACK);
