@@ -27,6 +27,12 @@ decltype(auto) Passo(const char *cosa, TPasso passo)
     }
 }
 
+// The colour the session's desktop shows; a failure says so first.
+std::optional<TColor> LeggiColoreDesktop()
+{
+    return Passo("Impossibile leggere il colore del desktop", [] { return LeggiColoreFondoSessione(); });
+}
+
 } // namespace
 
 TStatoMain::TStatoMain(TVistaMain &vista) : FVista(&vista) {}
@@ -89,7 +95,7 @@ TStatoMain::TImpostazioniSalvate TStatoMain::LeggiImpostazioniSalvate(TColor col
 
 void TStatoMain::RileggiImpostazioni()
 {
-    const auto desktop = Passo("Impossibile leggere il colore del desktop", [] { return LeggiColoreFondoSessione(); });
+    const auto desktop = LeggiColoreDesktop();
     const TColor coloreWindows = desktop.value_or(0);
     const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate(coloreWindows);
     FColoreWindowsNoto = desktop.has_value() || !salvate.coloreSalvato;
@@ -116,7 +122,7 @@ std::string TStatoMain::DescrizioneDatabase() const
 
 void TStatoMain::AggiornaColoreWindows()
 {
-    const auto colore = Passo("Impossibile leggere il colore del desktop", [] { return LeggiColoreFondoSessione(); });
+    const auto colore = LeggiColoreDesktop();
     FColoreWindows = colore.value_or(0);
     FColoreWindowsNoto = colore.has_value();
     const auto motivo = SessioneSenzaDesktop();

@@ -53,7 +53,7 @@ std::string MessaggioParametriNonLetti()
 
 std::string AvvisoColoreMancante(std::int32_t utente, const std::string &database)
 {
-    return "Velaturo: nessun colore Corvida valido per il codice utente " + std::to_string(utente) + " ("
+    return "nessun colore Corvida valido per il codice utente " + std::to_string(utente) + " ("
         + database + ")";
 }
 
@@ -81,7 +81,7 @@ void Sincronizza(const std::optional<std::string> &testo)
         TStatoMain stato(vista);
         stato.FormCreate(std::move(parametri));
         if (!stato.ColoreCorvidaSalvato())
-            SegnalaAvvisoSilenzioso(AvvisoColoreMancante(stato.Utente(), stato.DescrizioneDatabase()));
+            SegnalaAvvisoSilenzioso("Velaturo: " + AvvisoColoreMancante(stato.Utente(), stato.DescrizioneDatabase()));
     } catch (const std::exception &errore) {
         SegnalaFallimentoSilenzioso(std::string(TestoAvvioFallito) + errore.what());
         esito = 1;

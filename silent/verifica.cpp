@@ -69,11 +69,7 @@ std::string Verdetto(const std::optional<TColor> &corvida, bool assegnazione, co
                      std::int32_t utente, const std::string &database)
 {
     if (!corvida) {
-        // The notice without the program's name, which the check does not need.
-        std::string avviso = AvvisoColoreMancante(utente, database);
-        if (avviso.starts_with("Velaturo: "))
-            avviso.erase(0, std::string_view("Velaturo: ").size());
-        return "niente da fare: " + avviso;
+        return "niente da fare: " + AvvisoColoreMancante(utente, database);
     }
     if (!assegnazione)
         return "niente da fare: l'assegnazione automatica è spenta";
