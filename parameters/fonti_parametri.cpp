@@ -65,8 +65,8 @@ TFontiParametri FontiDelProcesso()
     fonti.IscUser = Variabile("ISC_USER");
     fonti.IscPassword = PasswordDellAmbiente();
     fonti.Casa = CasaDelProcesso();
-    fonti.FileParametri = FileParametriDelProcesso();
-    fonti.FileUtenti = FileUtentiDelProcesso();
+    fonti.FileParametri = FileParametriDelProcesso;
+    fonti.FileUtenti = FileUtentiDelProcesso;
     fonti.Login = LoginDelProcesso;
     return fonti;
 }

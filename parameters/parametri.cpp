@@ -255,7 +255,7 @@ TParametri AnalizzaParametri(const std::optional<std::string_view> &primoArgomen
     if (primoArgomento)
         voci = VociParametri(*primoArgomento, TOrigine{});
     else
-        voci = LeggiFileParametri(fonti.FileParametri);
+        voci = LeggiFileParametri(fonti.FileParametri ? fonti.FileParametri() : std::vector<TFileParametri>());
     if (!voci)
         throw std::runtime_error(MessaggioUtilizzo());
 
@@ -265,10 +265,12 @@ TParametri AnalizzaParametri(const std::optional<std::string_view> &primoArgomen
         Imposta(letti, voce.Nome, voce.Valore, voce.Origine);
 
     if (!parametri.Contiene(ParametroCodiceUtente) && fonti.FileUtenti && fonti.Login) {
-        if (auto codice = CodiceDalFileUtenti(*fonti.FileUtenti, fonti.Login)) {
-            Imposta(letti, ParametroCodiceUtente, std::to_string(codice->Codice),
-                    {TOrigine::TFonte::FileUtenti, *fonti.FileUtenti, codice->Riga, {}});
-            letti.Avvisi = std::move(codice->Avvisi);
+        if (const auto file = fonti.FileUtenti()) {
+            if (auto codice = CodiceDalFileUtenti(*file, fonti.Login)) {
+                Imposta(letti, ParametroCodiceUtente, std::to_string(codice->Codice),
+                        {TOrigine::TFonte::FileUtenti, *file, codice->Riga, {}});
+                letti.Avvisi = std::move(codice->Avvisi);
+            }
         }
     }
     if (!parametri.Contiene(ParametroUtente) && fonti.IscUser)

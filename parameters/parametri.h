@@ -32,9 +32,12 @@ struct TFontiParametri {
     std::optional<std::string> IscUser;     // ISC_USER
     std::optional<std::string> IscPassword; // ISC_PASSWORD
     std::optional<std::string> Casa;        // the home folder, for a "~/" password file
-    std::vector<TFileParametri> FileParametri;
-    std::optional<std::filesystem::path> FileUtenti;
-    // The login name to look up in FileUtenti, asked only when it is needed.
+    // The files and the login are asked for only when they are needed: a
+    // complete parameter text looks for no file (on Windows each folder
+    // costs a lookup in the registry at every logon).
+    std::function<std::vector<TFileParametri>()> FileParametri;
+    std::function<std::optional<std::filesystem::path>()> FileUtenti;
+    // The login name to look up in FileUtenti.
     std::function<std::optional<std::string>()> Login;
 };
 

@@ -35,6 +35,13 @@ std::optional<std::filesystem::path> CartellaNota(REFKNOWNFOLDERID cartella)
     return std::filesystem::path(dati);
 }
 
+// %ProgramData%, which holds the site's parameter file and its user codes.
+const std::optional<std::filesystem::path> &CartellaDelSito()
+{
+    static const std::optional<std::filesystem::path> sito = CartellaNota(FOLDERID_ProgramData);
+    return sito;
+}
+
 std::optional<std::string> PasswordRicevuta;
 bool PasswordGiaRicevuta = false;
 
@@ -92,7 +99,7 @@ bool StessoLogin(std::string_view a, std::string_view b)
 std::vector<TFileParametri> FileParametriDelProcesso()
 {
     std::vector<TFileParametri> file;
-    if (const auto sito = CartellaNota(FOLDERID_ProgramData))
+    if (const auto &sito = CartellaDelSito())
         file.emplace_back(*sito / L"Velaturo" / L"parametri", true);
     if (const auto utente = CartellaNota(FOLDERID_RoamingAppData))
         file.push_back(*utente / L"Velaturo" / L"parametri");
@@ -101,7 +108,7 @@ std::vector<TFileParametri> FileParametriDelProcesso()
 
 std::optional<std::filesystem::path> FileUtentiDelProcesso()
 {
-    if (const auto sito = CartellaNota(FOLDERID_ProgramData))
+    if (const auto &sito = CartellaDelSito())
         return *sito / L"Velaturo" / L"utenti";
     return std::nullopt;
 }

@@ -1,7 +1,7 @@
 #include "settings/apertura_connessione.h"
 
+#include "common/scadenza.h"
 #include "settings/client_firebird.h"
-#include "settings/limite_chiamate.h"
 #include "settings/socket_apertura.h"
 
 #include <atomic>
@@ -27,7 +27,7 @@ TEsitoApertura ApriConnessioneLimitata(Firebird::IProvider *provider, const std:
     TEsitoApertura esito;
     TStato stato;
     {
-        TLimiteChiamate taglio([&] {
+        TScadenza taglio([&] {
             tagliata = true;
             apertura.Taglia(ServerDelNome(nome));
         });

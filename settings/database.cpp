@@ -104,7 +104,7 @@ TDatabase::TChiamata::~TChiamata()
     FinisciAttesa(FAttesa);
 }
 
-// From the limit's thread while a call waits. For a connection to a server
+// From the keeper of limits (common/scadenza.h) while a call waits. For a connection to a server
 // the client closes the connection's socket, which wakes the waiting call
 // with a network error; that cannot be done by asking the server to cancel,
 // since the server is what does not answer.
@@ -216,7 +216,7 @@ void TDatabase::Chiudi()
         return;
     TStato stato;
     // A detach that succeeds releases the connection's handle, which the
-    // limit's thread might still be cutting: a reference of its own keeps
+    // keeper of limits might still be cutting: a reference of its own keeps
     // the handle alive until the limit is disarmed.
     FConnessione->addRef();
     {

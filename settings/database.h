@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/limite_chiamate.h"
+#include "common/scadenza.h"
 
 #include <atomic>
 #include <cstdint>
@@ -83,7 +83,7 @@ private:
     Firebird::IAttachment *FConnessione = nullptr;
     bool FPersa = false;
     std::atomic<bool> FTagliata = false;
-    TLimiteChiamate FLimite{[this] { Taglia(); }};
+    TScadenza FLimite{[this] { Taglia(); }};
 };
 
 // Where a call of this process is waiting for a database server right now,

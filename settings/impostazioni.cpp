@@ -147,7 +147,7 @@ std::string LeggiImpostazione(TDatabase &database, const std::string &nome, std:
 }
 
 // Each name is read by the statement LeggiImpostazione runs, all of them in
-// one transaction; each query goes before the next one starts.
+// one transaction and by one preparation of the statement.
 std::vector<std::string> LeggiImpostazioni(TDatabase &database, const std::vector<std::string> &nomi,
                                            std::int32_t utente)
 {
@@ -155,8 +155,8 @@ std::vector<std::string> LeggiImpostazioni(TDatabase &database, const std::vecto
         std::vector<std::string> testi;
         TTransazione transazione(database);
         transazione.Avvia(TAccesso::Lettura);
+        TQuery query(database, transazione);
         for (const std::string &nome : nomi) {
-            TQuery query(database, transazione);
             ImpostaSelezione(query, nome, utente);
             query.Apri();
             testi.push_back(query.FineDati() ? std::string() : query.CampoTesto("TESTO"));

@@ -74,7 +74,7 @@ TQuery::TQuery(TDatabase &database, TTransazione &transazione)
 
 TQuery::~TQuery()
 {
-    Chiudi();
+    Rilascia();
 }
 
 void TQuery::ImpostaSQL(const std::vector<std::string> &righe)
@@ -83,8 +83,13 @@ void TQuery::ImpostaSQL(const std::vector<std::string> &righe)
     std::string sql;
     for (const std::string &riga : righe)
         sql += (sql.empty() ? "" : "\n") + riga;
-    FPosizioni.clear();
-    FSQL = ParametriPosizionali(sql, FPosizioni);
+    std::vector<std::string> posizioni;
+    std::string posizionale = ParametriPosizionali(sql, posizioni);
+    if (posizionale != FSQL) {
+        Rilascia();
+        FSQL = std::move(posizionale);
+        FPosizioni = std::move(posizioni);
+    }
     FParametri.clear();
 }
 
@@ -107,14 +112,17 @@ void TQuery::Prepara()
 {
     Chiudi();
     TStato stato;
-    {
-        const TDatabase::TChiamata chiamata(FDatabase);
-        FStatement = FDatabase.Connessione()->prepare(&stato, FTransazione.Transazione(), 0, FSQL.c_str(),
-                                                      DialettoSQL, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-    }
-    if (stato.Fallito()) {
-        FStatement = nullptr;
-        Fallimento(stato);
+    if (FStatement == nullptr) {
+        {
+            const TDatabase::TChiamata chiamata(FDatabase);
+            FStatement = FDatabase.Connessione()->prepare(&stato, FTransazione.Transazione(), 0, FSQL.c_str(),
+                                                          DialettoSQL,
+                                                          Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        }
+        if (stato.Fallito()) {
+            FStatement = nullptr;
+            Fallimento(stato);
+        }
     }
 
     // The input message is described by the values as bound, not by the
@@ -284,6 +292,12 @@ void TQuery::Chiudi()
         FIngresso->release();
         FIngresso = nullptr;
     }
+    FFineDati = true;
+}
+
+void TQuery::Rilascia()
+{
+    Chiudi();
     if (FStatement != nullptr) {
         TStato stato;
         {
@@ -294,7 +308,6 @@ void TQuery::Chiudi()
             FStatement->release();
         FStatement = nullptr;
     }
-    FFineDati = true;
 }
 
 void TQuery::Esegui()

@@ -26,6 +26,8 @@ public:
     TQuery &operator=(const TQuery &) = delete;
 
     // Replaces the statement, joining its lines; earlier bindings are dropped.
+    // The same statement again keeps the server's preparation of it: reading
+    // another setting costs no new preparation.
     void ImpostaSQL(const std::vector<std::string> &righe);
     void LegaTesto(const std::string &parametro, const std::string &valore);
     // Sent as a 32-bit integer.
@@ -40,6 +42,7 @@ public:
     std::string CampoTesto(const std::string &colonna) const;
     std::int64_t CampoIntero(const std::string &colonna) const;
     bool CampoNullo(const std::string &colonna) const;
+    // Closes the rows; the statement stays prepared for the next run.
     void Chiudi();
 
     // Runs a statement that returns no rows.
@@ -49,6 +52,7 @@ private:
     using TValore = std::variant<std::string, std::int32_t>;
 
     void Prepara();
+    void Rilascia();
     [[noreturn]] void Fallimento(TStato &stato);
     unsigned Colonna(const std::string &nome) const;
 

@@ -15,7 +15,7 @@
 // object goes away.
 // One at a time. On POSIX systems the limit is kept by the thread that
 // TerminaAiSegnali started (segnali.h), which must have been called first;
-// elsewhere by one thread that the first object starts for the process.
+// elsewhere by the process's one keeper of limits (common/scadenza.h).
 class TSorvegliante
 {
 public:

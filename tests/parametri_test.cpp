@@ -463,14 +463,25 @@ TEST(FileParametriTest, ReadsEachFileOnItsOwnInOrder)
     EXPECT_EQ(LeggiFileParametri({manca, commenti}), std::nullopt);
 
     TFontiParametri fonti;
-    fonti.FileParametri = {sito, utente};
+    int ricerche = 0;
+    fonti.FileParametri = [&] {
+        ++ricerche;
+        return std::vector<TFileParametri>{sito, utente};
+    };
+    fonti.FileUtenti = [&] {
+        ++ricerche;
+        return std::optional<std::filesystem::path>();
+    };
     fonti.IscUser = "iu";
     fonti.IscPassword = "p";
     const TParametri parametri = AnalizzaParametri(std::nullopt, fonti);
     EXPECT_EQ(parametri.Lista.Righe(),
               (std::vector<std::string>{"dbserver=s", "dbalias=b", "codice_utente=7", "dbuser=u#1", "dbpassword=p"}));
-    // A parameter text on the command line leaves the files unread.
+    // A complete parameter text on the command line leaves the files unread,
+    // and unlooked for.
+    ricerche = 0;
     EXPECT_EQ(AnalizzaParametri(std::string(Completo), fonti).Connessione.Alias, "settings");
+    EXPECT_EQ(ricerche, 0);
 }
 
 TEST(FileParametriTest, EachValueCarriesItsOrigin)
@@ -481,8 +492,8 @@ TEST(FileParametriTest, EachValueCarriesItsOrigin)
     const auto codici = cartella.Scrivi("utenti", "anna 3\nmario 12\n");
 
     TFontiParametri fonti;
-    fonti.FileParametri = {sito, utente};
-    fonti.FileUtenti = codici;
+    fonti.FileParametri = [&] { return std::vector<TFileParametri>{sito, utente}; };
+    fonti.FileUtenti = [&] { return std::optional(codici); };
     fonti.Login = [] { return std::optional<std::string>("mario"); };
     fonti.IscUser = "iu";
     fonti.IscPassword = "ip";
@@ -567,7 +578,8 @@ TEST(FileUtentiTest, ServesOnlyATextWithoutUserCode)
 {
     const CartellaTemporanea cartella;
     TFontiParametri fonti;
-    fonti.FileUtenti = cartella.Scrivi("utenti", "mario 12\n");
+    const auto codici = cartella.Scrivi("utenti", "mario 12\n");
+    fonti.FileUtenti = [&] { return std::optional(codici); };
     fonti.Login = [] { return std::optional<std::string>("mario"); };
     const std::string connessione = "DBServer s DBalias a DBuser u DBpassword p";
 
@@ -576,7 +588,7 @@ TEST(FileUtentiTest, ServesOnlyATextWithoutUserCode)
     EXPECT_EQ(dalFile.Lista.Valore("codice_utente"), "12");
     EXPECT_EQ(AnalizzaParametri("Codice_utente -1 " + connessione, fonti).CodiceUtente, -1);
 
-    fonti.FileUtenti = cartella.Percorso() / "manca";
+    fonti.FileUtenti = [&] { return std::optional(cartella.Percorso() / "manca"); };
     EXPECT_EQ(Fallimento([&] { AnalizzaParametri(connessione, fonti); }), "Parametri mancanti: codice_utente");
 }
 
