@@ -1,5 +1,6 @@
 #include "app/stato_main.h"
 
+#include "app/testo_avvio.h"
 #include "colours/colore_hex.h"
 #include "colours/sessione_desktop.h"
 #include "colours/sfondo_desktop.h"
@@ -57,7 +58,7 @@ void TStatoMain::FormCreate(const TParametri &parametri)
 {
     FDatabase = std::make_unique<TDatabase>();
     FUtente = parametri.CodiceUtente;
-    Passo("Impossibile connettersi al database", [&] { ConnettiDatabase(*FDatabase, parametri.Connessione); });
+    Passo(TestoConnessioneFallita.data(), [&] { ConnettiDatabase(*FDatabase, parametri.Connessione); });
     AggiornaColoreWindows();
 
     // Both settings come in one read-only transaction: fewer messages with the

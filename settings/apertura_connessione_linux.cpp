@@ -17,8 +17,11 @@ std::string ServerDelNome(const std::string &nome)
 
 } // namespace
 
+void ImpostaFineAperturaScaduta(TFineAperturaScaduta) {}
+
 TEsitoApertura ApriConnessioneLimitata(Firebird::IProvider *provider, const std::string &nome,
-                                       const std::vector<unsigned char> &parametri, std::chrono::seconds limite)
+                                       const std::vector<unsigned char> &parametri, std::chrono::seconds limite,
+                                       const std::string &)
 {
     // While the connection opens the client has no handle that could close
     // it: its socket is shut down directly.

@@ -1,5 +1,6 @@
 #include "settings/apertura_connessione.h"
 
+#include "common/scadenza.h"
 #include "settings/client_firebird.h"
 
 #include <condition_variable>
@@ -14,8 +15,26 @@
 // opening runs on a thread of its own, and the caller stops waiting for it
 // at the bound. The thread ends when the client gives up, or when the
 // process ends; a connection that opens after the caller left is closed.
+// A process that ends at the bound anyway opens on the caller's thread.
 
 namespace {
+
+TFineAperturaScaduta FineProcesso = nullptr;
+
+TEsitoApertura Attacca(Firebird::IProvider *provider, const std::string &nome,
+                       const std::vector<unsigned char> &parametri)
+{
+    TEsitoApertura esito;
+    TStato stato;
+    esito.connessione =
+        provider->attachDatabase(&stato, nome.c_str(), static_cast<unsigned>(parametri.size()), parametri.data());
+    if (stato.Fallito()) {
+        esito.connessione = nullptr;
+        esito.testo = stato.Testo();
+        esito.codici = stato.Codici();
+    }
+    return esito;
+}
 
 // What the opening's thread and its caller share; the last of the two to
 // let go frees it.
@@ -30,17 +49,7 @@ struct TAperturaCondivisa {
 void Apri(const std::shared_ptr<TAperturaCondivisa> &condivisa, Firebird::IProvider *provider,
           const std::string &nome, const std::vector<unsigned char> &parametri)
 {
-    TEsitoApertura esito;
-    {
-        TStato stato;
-        esito.connessione = provider->attachDatabase(&stato, nome.c_str(), static_cast<unsigned>(parametri.size()),
-                                                     parametri.data());
-        if (stato.Fallito()) {
-            esito.connessione = nullptr;
-            esito.testo = stato.Testo();
-            esito.codici = stato.Codici();
-        }
-    }
+    TEsitoApertura esito = Attacca(provider, nome, parametri);
     provider->release();
     std::unique_lock blocco(condivisa->mutex);
     if (!condivisa->abbandonata) {
@@ -62,9 +71,21 @@ void Apri(const std::shared_ptr<TAperturaCondivisa> &condivisa, Firebird::IProvi
 
 } // namespace
 
-TEsitoApertura ApriConnessioneLimitata(Firebird::IProvider *provider, const std::string &nome,
-                                       const std::vector<unsigned char> &parametri, std::chrono::seconds limite)
+void ImpostaFineAperturaScaduta(TFineAperturaScaduta fine)
 {
+    FineProcesso = fine;
+}
+
+TEsitoApertura ApriConnessioneLimitata(Firebird::IProvider *provider, const std::string &nome,
+                                       const std::vector<unsigned char> &parametri, std::chrono::seconds limite,
+                                       const std::string &fallimentoScaduta)
+{
+    if (FineProcesso != nullptr) {
+        TScadenza scadenza([&fallimentoScaduta] { FineProcesso(fallimentoScaduta); });
+        scadenza.Arma(limite);
+        return Attacca(provider, nome, parametri);
+    }
+
     auto condivisa = std::make_shared<TAperturaCondivisa>();
     provider->addRef();
     try {

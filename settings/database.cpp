@@ -190,7 +190,9 @@ void TDatabase::Apri()
         // the rest of the opening (login, encryption) is bounded here.
         const TGestoriSegnaliConservati segnali;
         const TAttesaApertura attesa(Descrizione());
-        esito = ApriConnessioneLimitata(provider, FNome, parametri, std::chrono::seconds(AttesaRisposta()));
+        const std::string nessunaRisposta = "nessuna risposta dal server entro " + Secondi(AttesaRisposta());
+        esito = ApriConnessioneLimitata(provider, FNome, parametri, std::chrono::seconds(AttesaRisposta()),
+                                        TErroreDatabase(Descrizione(), nessunaRisposta).what());
     }
     provider->release();
     if (esito.connessione == nullptr) {

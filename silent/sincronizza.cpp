@@ -5,6 +5,7 @@
 #include "colours/sessione_desktop.h"
 #include "parameters/parametri.h"
 #include "parameters/rapporto_silenzioso.h"
+#include "settings/apertura_connessione.h"
 #include "settings/database.h"
 #include "settings/fine_processo.h"
 #include "settings/impostazioni.h"
@@ -31,6 +32,16 @@ public:
 // shell): reading and assigning the colour wait for it this long at most,
 // well within the start-up's time limit.
 constexpr int AttesaDesktopSecondi = 15;
+
+// An opening of the connection still waiting at its bound: there is nothing
+// else to do at logon, so the failure is reported as the start-up's own and
+// the process ends.
+[[noreturn]] void FineAperturaScaduta(const std::string &fallimento)
+{
+    SegnalaFallimentoSilenzioso(std::string(TestoAvvioFallito) + std::string(TestoConnessioneFallita) + ": "
+                                + fallimento);
+    std::_Exit(1);
+}
 
 } // namespace
 
@@ -60,6 +71,7 @@ std::string AvvisoColoreMancante(std::int32_t utente, const std::string &databas
 void Sincronizza(const std::optional<std::string> &testo)
 {
     int esito = 0;
+    ImpostaFineAperturaScaduta(FineAperturaScaduta);
     try {
         TParametri parametri;
         {

@@ -4,6 +4,7 @@
 // user's registry and the session's system colour, and a failure reaches the
 // script and the user's log, naming the database and the login but never the
 // password.
+#include "tests/support/inoltro.h"
 #include "tests/support/server_firebird.h"
 #include "tests/support/tabella.h"
 #include "tests/windows/processo_windows.h"
@@ -105,6 +106,9 @@ struct TCasoFallimento
     std::string server;
     std::string password;
     std::string motivo; // the start of the Italian reason
+    // Through a relay that goes silent after the server's first answer,
+    // half-way through the opening.
+    bool silenzioNellApertura = false;
 };
 
 void PrintTo(const TCasoFallimento &caso, std::ostream *uscita)
@@ -144,7 +148,11 @@ TEST_P(SincronizzaFallimento, DiceDoveSenzaLaPasswordSuStandardErrorENelRegistro
 {
     const TCasoFallimento &caso = GetParam();
     const TServerFirebird &server = ServerFirebird();
-    const std::string indirizzo = caso.server.empty() ? server.server : caso.server;
+    TInoltroSilenzioso inoltro;
+    inoltro.SilenziaDopoTurni(1);
+    const std::string indirizzo = caso.silenzioNellApertura ? inoltro.Server()
+        : caso.server.empty()                               ? server.server
+                                                            : caso.server;
     tabella->Inserisci({1, Colore, "00A0FF", 12});
     tabella->Inserisci({2, Switch, "1", 12});
     const std::wstring registro = FileRegistro();
@@ -177,7 +185,11 @@ INSTANTIATE_TEST_SUITE_P(
                                     "utente o password del database errati ("},
                     // Nothing listens on port 1: the server is down.
                     TCasoFallimento{"ServerSpento", "127.0.0.1/1", "Segreta-4Kz",
-                                    "server del database non raggiungibile ("}));
+                                    "server del database non raggiungibile ("},
+                    // The logon ends at the opening's bound, DBtimeout + 8
+                    // seconds, saying what the window would say.
+                    TCasoFallimento{"SilenzioNellApertura", "", "Segreta-9Wp",
+                                    "nessuna risposta dal server entro 13 secondi", true}));
 
 namespace {
 
