@@ -18,8 +18,12 @@ public:
         return *custode;
     }
 
+    // The thread is woken only for a limit that comes before the moment it
+    // is already waiting for: a client call arms and disarms its limit, and
+    // under Wine every wake-up costs round trips to the Wine server.
     void Arma(TScadenza &scadenza, TScadenza::TOrologio::time_point momento)
     {
+        bool sveglia = false;
         {
             const std::lock_guard blocco(FMutex);
             if (!scadenza.FMomento)
@@ -29,11 +33,14 @@ public:
                 std::thread([this] { Custodisci(); }).detach();
                 FAvviato = true;
             }
+            sveglia = momento < FSveglia;
         }
-        FCambio.notify_one();
+        if (sveglia)
+            FCambio.notify_one();
     }
 
-    // Under the lock, which the action holds while it runs.
+    // Under the lock, which the action holds while it runs. The thread is
+    // not woken: at its moment it finds the limit gone, and waits again.
     void Disarma(TScadenza &scadenza)
     {
         const std::lock_guard blocco(FMutex);
@@ -56,6 +63,7 @@ private:
         std::unique_lock blocco(FMutex);
         for (;;) {
             if (FArmate.empty()) {
+                FSveglia = TScadenza::TOrologio::time_point::max();
                 FCambio.wait(blocco);
                 continue;
             }
@@ -64,7 +72,8 @@ private:
                                                      return *a->FMomento < *b->FMomento;
                                                  });
             if (TScadenza::TOrologio::now() < *prima->FMomento) {
-                FCambio.wait_until(blocco, *prima->FMomento);
+                FSveglia = *prima->FMomento;
+                FCambio.wait_until(blocco, FSveglia);
                 continue;
             }
             Togli(*prima);
@@ -75,6 +84,8 @@ private:
     std::mutex FMutex;
     std::condition_variable FCambio;
     std::vector<TScadenza *> FArmate; // the armed limits, in no order
+    // When the thread wakes next unless woken; before it starts, at once.
+    TScadenza::TOrologio::time_point FSveglia = TScadenza::TOrologio::time_point::min();
     bool FAvviato = false;
 };
 
