@@ -140,17 +140,20 @@ bench_wine_stop() {
     "$bench_wineserver" -w >/dev/null 2>&1 || true
 }
 
-# Sets the registry's desktop colour (text "R G B") in the prefix.
-# Under a heavy load Wine now and then fails to start a program, with exit
-# status 1 and no word (about once in a few hundred starts here): tried up to
-# three times.
+# Sets the registry's desktop colour (text "R G B") in the prefix, then
+# lets Wine settle: its server and resident processes go on working for a
+# while after `reg` ends, and a run started meanwhile shares the two cores
+# with them (without the pause one run in three took about twice its time,
+# whichever program it was). Under a heavy load Wine now and then fails to
+# start a program, with exit status 1 and no word (about once in a few
+# hundred starts here): tried up to three times.
 bench_wine_registry_colour() {
     local prova esito
     for prova in 1 2 3; do
         esito=0
         "$wine64" reg add 'HKCU\Control Panel\Colors' /v Background /t REG_SZ /d "$1" /f </dev/null \
             >"$work/reg.log" 2>&1 || esito=$?
-        ((esito == 0)) && return
+        ((esito == 0)) && { sleep 0.4; return; }
         echo "wine reg add failed (try $prova, exit status $esito)" >&2
     done
     tail -n 20 "$work/reg.log" >&2

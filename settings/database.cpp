@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -83,6 +84,14 @@ std::string Secondi(int secondi)
 }
 
 } // namespace
+
+void CaricaClientDatabase()
+{
+    try {
+        ClientFirebird();
+    } catch (const std::exception &) {
+    }
+}
 
 std::optional<std::string> AttesaDatabaseInCorso()
 {

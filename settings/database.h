@@ -86,6 +86,13 @@ private:
     TScadenza FLimite{[this] { Taglia(); }};
 };
 
+// Loads the database client library now, if it can; a failure is reported
+// by the first connection, which names the database. For a program that
+// starts a thread before it connects: under Wine a library loaded soon after
+// another thread of the process started costs several times its own loading
+// time (measured on two cores), and the client brings two more with it.
+void CaricaClientDatabase();
+
 // Where a call of this process is waiting for a database server right now,
 // opening a connection or on an open one ("Database server:alias, utente
 // USER"), or nothing.

@@ -72,6 +72,8 @@ void Sincronizza(const std::optional<std::string> &testo)
 {
     int esito = 0;
     ImpostaFineAperturaScaduta(FineAperturaScaduta);
+    // Before the time limit starts the process's thread for limits.
+    CaricaClientDatabase();
     try {
         TParametri parametri;
         {
