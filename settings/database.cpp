@@ -3,6 +3,7 @@
 #include "settings/apertura_connessione.h"
 #include "settings/client_firebird.h"
 #include "settings/errore_database.h"
+#include "settings/libreria_dinamica.h"
 
 #include <chrono>
 #include <csignal>
@@ -90,7 +91,9 @@ void CaricaClientDatabase()
     try {
         ClientFirebird();
     } catch (const std::exception &) {
+        return;
     }
+    TieniLibrerieDellApertura();
 }
 
 std::optional<std::string> AttesaDatabaseInCorso()

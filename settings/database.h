@@ -86,11 +86,13 @@ private:
     TScadenza FLimite{[this] { Taglia(); }};
 };
 
-// Loads the database client library now, if it can; a failure is reported
-// by the first connection, which names the database. For a program that
-// starts a thread before it connects: under Wine a library loaded soon after
-// another thread of the process started costs several times its own loading
-// time (measured on two cores), and the client brings two more with it.
+// Loads the database client library now, with the system libraries it
+// would load at each opening (TieniLibrerieDellApertura), if it can; a
+// failure is reported by the first connection, which names the database.
+// For a program that starts a thread before it connects: under Wine, on two
+// cores, loading a library within some 30 ms after another thread of the
+// process started costs 20 to 30 ms more (bench/README.md), and an opening
+// loads three.
 void CaricaClientDatabase();
 
 // Where a call of this process is waiting for a database server right now,

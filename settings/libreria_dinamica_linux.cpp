@@ -18,3 +18,6 @@ void *SimboloLibreria(void *libreria, const char *simbolo)
 {
     return dlsym(libreria, simbolo);
 }
+
+// The client loads nothing more when it opens a connection.
+void TieniLibrerieDellApertura() {}

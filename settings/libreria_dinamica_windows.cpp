@@ -22,3 +22,11 @@ void *SimboloLibreria(void *libreria, const char *simbolo)
 {
     return reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(libreria), simbolo));
 }
+
+void TieniLibrerieDellApertura()
+{
+    // Never freed: the point is that the client's own loads and unloads
+    // only count references.
+    for (const wchar_t *nome : {L"bcrypt.dll", L"crypt32.dll", L"rsaenh.dll"})
+        LoadLibraryExW(nome, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
