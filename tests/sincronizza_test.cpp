@@ -49,6 +49,9 @@ TEsito Sincronizza(const QStringList &argomenti,
     QProcess processo;
     processo.setProcessEnvironment(ambiente);
     processo.start(programma, argomenti);
+    // A program that did not start would read as exit code 0 and no output.
+    if (!processo.waitForStarted(-1))
+        return {-2, "not started: " + processo.errorString().toStdString(), ""};
     processo.waitForFinished(-1); // bounded by the test's own timeout
     return {processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
             processo.readAllStandardError().toStdString(),
