@@ -160,8 +160,9 @@ std::vector<std::string> LeggiImpostazioni(TDatabase &database, const std::vecto
             ImpostaSelezione(query, nome, utente);
             query.Apri();
             testi.push_back(query.FineDati() ? std::string() : query.CampoTesto("TESTO"));
-            query.Chiudi();
+            query.ChiudiRighe();
         }
+        query.Chiudi();
         transazione.Conferma();
         return testi;
     });

@@ -74,19 +74,19 @@ TQuery::TQuery(TDatabase &database, TTransazione &transazione)
 
 TQuery::~TQuery()
 {
-    Rilascia();
+    Chiudi();
 }
 
 void TQuery::ImpostaSQL(const std::vector<std::string> &righe)
 {
-    Chiudi();
+    ChiudiRighe();
     std::string sql;
     for (const std::string &riga : righe)
         sql += (sql.empty() ? "" : "\n") + riga;
     std::vector<std::string> posizioni;
     std::string posizionale = ParametriPosizionali(sql, posizioni);
     if (posizionale != FSQL) {
-        Rilascia();
+        Chiudi();
         FSQL = std::move(posizionale);
         FPosizioni = std::move(posizioni);
     }
@@ -110,7 +110,7 @@ void TQuery::Fallimento(TStato &stato)
 
 void TQuery::Prepara()
 {
-    Chiudi();
+    ChiudiRighe();
     TStato stato;
     if (FStatement == nullptr) {
         {
@@ -272,7 +272,7 @@ std::int64_t TQuery::CampoIntero(const std::string &colonna) const
     throw std::logic_error("la colonna " + colonna + " non è un intero");
 }
 
-void TQuery::Chiudi()
+void TQuery::ChiudiRighe()
 {
     if (FRisultato != nullptr) {
         TStato stato;
@@ -295,9 +295,9 @@ void TQuery::Chiudi()
     FFineDati = true;
 }
 
-void TQuery::Rilascia()
+void TQuery::Chiudi()
 {
-    Chiudi();
+    ChiudiRighe();
     if (FStatement != nullptr) {
         TStato stato;
         {

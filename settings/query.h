@@ -26,8 +26,8 @@ public:
     TQuery &operator=(const TQuery &) = delete;
 
     // Replaces the statement, joining its lines; earlier bindings are dropped.
-    // The same statement again keeps the server's preparation of it: reading
-    // another setting costs no new preparation.
+    // The same statement again, after ChiudiRighe, keeps the server's
+    // preparation of it: reading another setting costs no new preparation.
     void ImpostaSQL(const std::vector<std::string> &righe);
     void LegaTesto(const std::string &parametro, const std::string &valore);
     // Sent as a 32-bit integer.
@@ -42,8 +42,10 @@ public:
     std::string CampoTesto(const std::string &colonna) const;
     std::int64_t CampoIntero(const std::string &colonna) const;
     bool CampoNullo(const std::string &colonna) const;
-    // Closes the rows; the statement stays prepared for the next run.
+    // Closes the rows and releases the statement.
     void Chiudi();
+    // Closes the rows only: the statement stays prepared for another run.
+    void ChiudiRighe();
 
     // Runs a statement that returns no rows.
     void Esegui();
@@ -52,7 +54,6 @@ private:
     using TValore = std::variant<std::string, std::int32_t>;
 
     void Prepara();
-    void Rilascia();
     [[noreturn]] void Fallimento(TStato &stato);
     unsigned Colonna(const std::string &nome) const;
 
