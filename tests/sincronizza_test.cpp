@@ -502,7 +502,8 @@ TEST(SincronizzaPasswordTest, PasswordIsHiddenFromTheProcessList)
         processo.start(QString::fromStdString(PercorsoServizio("velaturo")), Argomenti(inizio + password));
         ASSERT_TRUE(processo.waitForStarted());
         ASSERT_TRUE(muto.waitForNewConnection(30000));
-        delete muto.nextPendingConnection();
+        // Open until the program is read: a closed connection ends it.
+        const std::unique_ptr<QTcpSocket> connessione(muto.nextPendingConnection());
 
         std::ifstream file("/proc/" + std::to_string(processo.processId()) + "/cmdline");
         std::string programma, argomento;
