@@ -1,3 +1,4 @@
+#include "colours/desktop.h"
 #include "colours/sfondo_desktop.h"
 #include "entry/finestra.h"
 #include "parameters/riga_di_comando.h"
@@ -20,10 +21,12 @@ int main(int argc, char **argv)
     if (const auto esito = RispondiOpzioni(argomenti))
         return *esito;
 
-    if (argomenti.Verifica)
-        Verifica(argomenti.Parametri);
-    if (argomenti.Silenzioso)
-        Sincronizza(argomenti.Parametri);
+    if (argomenti.Verifica || argomenti.Silenzioso) {
+        const auto desktop = DesktopDellaSessione();
+        if (argomenti.Verifica)
+            Verifica(argomenti.Parametri, *desktop);
+        Sincronizza(argomenti.Parametri, *desktop);
+    }
 
     return AvviaFinestra(argc, argv, argomenti.Parametri ? argomenti.Parametri->c_str() : nullptr);
 }

@@ -82,7 +82,8 @@ endfunction()
 velaturo_service_tests(settings_tests impostazioni_test.cpp)
 velaturo_service_tests(desktop_tests sfondo_linux_test.cpp sfondo_desktop_test.cpp)
 add_dependencies(desktop_tests sonda_desktop)
-velaturo_service_tests(startup_tests avvio_test.cpp comandi_test.cpp sincronizza_test.cpp caricamento_test.cpp)
+velaturo_service_tests(startup_tests avvio_test.cpp comandi_test.cpp sincronizza_test.cpp caricamento_test.cpp
+                       accordo_test.cpp)
 # The Plasma session and a session no backend knows.
 add_executable(session_desktop_tests sessione_desktop_test.cpp support/main_test.cpp)
 target_link_libraries(session_desktop_tests PRIVATE velaturo_test_support Qt6::Network)
@@ -113,3 +114,9 @@ function(velaturo_private_tests target)
 endfunction()
 velaturo_private_tests(system_log_tests registro_sistema_test.cpp)
 velaturo_private_tests(check_tests verifica_test.cpp)
+
+# The start-up's and the commands' rules against a store and a desktop of the
+# tests' own: no services.
+add_executable(rules_tests regole_test.cpp)
+target_link_libraries(rules_tests PRIVATE velaturo_test_support GTest::gtest_main)
+gtest_discover_tests(rules_tests)

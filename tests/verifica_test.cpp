@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [] { return std::vector<std::string>{"colore Corvida salvato: \"verde\", non è un colore",
                       "--sync adesso: niente da fare: nessun colore Corvida valido per il codice utente 12 (Database "
                           + ServerFirebird().server + ":" + ServerFirebird().alias + ", utente "
-                          + ServerFirebird().utente + ")"}; }},
+                          + ServerFirebird().utente + "): il testo salvato \"verde\" non è un colore"}; }},
         // A desktop this program does not know: the X root window, here of
         // a display that is not there.
         CasoVerdetto{"UnknownDesktop",
@@ -366,6 +366,6 @@ TEST_F(VerificaTest, AFrozenServerIsGivenUpAfterTheConnectionWait)
     ASSERT_EQ(connessione.rfind(inizio, 0), 0u) << esito.uscita;
     EXPECT_GE(std::stoi(connessione.substr(inizio.size())), 900) << connessione;
     EXPECT_NE(connessione.find("nessuna risposta dal server entro 1 secondo"), std::string::npos) << connessione;
-    EXPECT_EQ(Riga(esito, "--sync adesso").rfind("--sync adesso: fallirebbe: Database ", 0), 0u) << esito.uscita;
+    EXPECT_EQ(Riga(esito, "--sync adesso").rfind("--sync adesso: fallirebbe: Impossibile connettersi al database: Database ", 0), 0u) << esito.uscita;
     EXPECT_EQ(tabella.Righe(), prima);
 }

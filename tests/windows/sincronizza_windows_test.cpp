@@ -226,7 +226,7 @@ TEST_F(SincronizzaWindows, IlControlloDiceCheCosaFarebbeLaSincronizzazioneSenzaS
         std::string verdetto;
     };
     for (const TCaso &caso : {TCaso{server.password, 0, "--sync adesso: assegnerebbe 00A0FF"},
-                              TCaso{"Sbagliata-7Qx", 1, "--sync adesso: fallirebbe: Database " + server.server}}) {
+                              TCaso{"Sbagliata-7Qx", 1, "--sync adesso: fallirebbe: Impossibile connettersi al database: Database " + server.server}}) {
         TProcessoProva processo = Controlla(server.Parametri("12", server.utente, caso.password));
         ASSERT_TRUE(processo.Avviato());
         EXPECT_EQ(processo.Attendi(), caso.codice);
