@@ -53,3 +53,9 @@ void TArchivioTABX::Salva(const char *nome, const std::string &testo)
         throw std::logic_error(Descrizione() + ": le impostazioni sono aperte in sola lettura");
     ScriviImpostazione(FDatabase, nome, FUtente, testo);
 }
+
+std::vector<std::int32_t> TArchivioTABX::CodiciRighe(const char *nome)
+{
+    return ::CodiciRighe(FDatabase, nome, FUtente);
+}
+

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The user's settings in TABX on the Firebird server the parameters name.
 // The connection opens at Apri and closes with the object.
@@ -26,6 +27,11 @@ public:
     TImpostazioniLette Leggi() override;
     void SalvaColoreCorvida(const std::string &testo) override;
     void SalvaAssegnazioneAutomatica(const std::string &testo) override;
+
+    // The CODICE of each row of a setting of the user, the one the reads
+    // take first: a user with two rows of one name is a slip an administrator
+    // wants to hear of.
+    std::vector<std::int32_t> CodiciRighe(const char *nome);
 
 private:
     void Salva(const char *nome, const std::string &testo);

@@ -186,6 +186,28 @@ void RispondiArchivio(const TArchivioOsservato &archivio, const TParametriConnes
     }
 }
 
+// A setting the user has in more than one row: the rows, and the one the
+// start-up takes (the choice stays the reads' own).
+void RispondiRigheDoppie(TArchivioTABX &reale, const TArchivioOsservato &archivio)
+{
+    if (!archivio.Lette())
+        return;
+    for (const char *nome : {ImpostazioneColoreCorvida, ImpostazioneAssegnazioneAutomatica}) {
+        try {
+            const std::vector<std::int32_t> codici = reale.CodiciRighe(nome);
+            if (codici.size() < 2)
+                continue;
+            std::string elenco;
+            for (const std::int32_t codice : codici)
+                elenco += (elenco.empty() ? "" : ", ") + std::to_string(codice);
+            Riga("avviso", std::to_string(codici.size()) + " righe di " + nome + " per questo utente (CODICE "
+                               + elenco + "): l'avvio usa quella con CODICE " + std::to_string(codici.front()));
+        } catch (const std::exception &errore) {
+            Riga("avviso", std::string("righe di ") + nome + " non elencate: " + errore.what());
+        }
+    }
+}
+
 // The desktop and its colour: as the run read it, else read now.
 void RispondiDesktop(TDesktopInProva &desktop)
 {
@@ -261,6 +283,7 @@ int Controlla(const std::optional<std::string> &testo, TDesktop &desktopReale)
     }
 
     RispondiArchivio(archivio, parametri.Connessione);
+    RispondiRigheDoppie(reale, archivio);
     RispondiDesktop(desktop);
     if (errore) {
         Riga("--sync adesso", "fallirebbe: " + *errore);

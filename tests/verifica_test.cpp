@@ -263,6 +263,14 @@ INSTANTIATE_TEST_SUITE_P(
                          return std::vector<std::string>{"assegnazione automatica salvata: \" 1 \", accesa",
                                                          "--sync adesso: niente da fare: il desktop mostra già 102030"};
                      }},
+        // Two rows of one setting: the first stored is the one taken, and
+        // the check names both.
+        CasoVerdetto{"TwoRowsOfOneSetting",
+                     {{5, Colore, "00A0FF", 12}, {2, Colore, "FF0000", 12}, {3, Switch, "1", 12}},
+                     std::nullopt,
+                     [] { return std::vector<std::string>{"colore Corvida salvato: 00A0FF",
+                      "avviso: 2 righe di ColoreFondoCorvida per questo utente (CODICE 5, 2): l'avvio usa quella con CODICE 5",
+                      "--sync adesso: assegnerebbe 00A0FF"}; }},
         CasoVerdetto{"SwitchOff",
                      {{1, Colore, "00A0FF", 12}, {2, Switch, "true", 12}},
                      std::nullopt,
