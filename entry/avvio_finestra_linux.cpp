@@ -3,7 +3,7 @@
 #include "app/testo_avvio.h"
 #include "parameters/parametri.h"
 #include "parameters/processo.h"
-#include "parameters/rapporto_silenzioso.h"
+#include "reports/rapporto.h"
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>

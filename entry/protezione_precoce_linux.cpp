@@ -1,4 +1,4 @@
-#include "parameters/argomenti.h"
+#include "command_line/argomenti.h"
 #include "parameters/processo.h"
 
 // The C library runs the executable's pre-initialisers with the process's

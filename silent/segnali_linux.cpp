@@ -1,6 +1,6 @@
 #include "silent/segnali.h"
 
-#include "parameters/rapporto_silenzioso.h"
+#include "reports/rapporto.h"
 #include "silent/sorvegliante.h"
 
 #include <pthread.h>

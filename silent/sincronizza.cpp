@@ -4,7 +4,7 @@
 #include "app/testo_avvio.h"
 #include "colours/sessione_desktop.h"
 #include "parameters/parametri.h"
-#include "parameters/rapporto_silenzioso.h"
+#include "reports/rapporto.h"
 #include "settings/apertura_connessione.h"
 #include "settings/database.h"
 #include "settings/fine_processo.h"

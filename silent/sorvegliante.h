@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parameters/rapporto_silenzioso.h"
+#include "reports/rapporto.h"
 
 #include <chrono>
 #include <functional>

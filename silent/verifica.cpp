@@ -8,7 +8,7 @@
 #include "colours/testo_colore.h"
 #include "common/testo.h"
 #include "parameters/parametri.h"
-#include "parameters/rapporto_silenzioso.h"
+#include "reports/rapporto.h"
 #include "settings/database.h"
 #include "settings/fine_processo.h"
 #include "settings/impostazioni.h"

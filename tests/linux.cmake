@@ -40,9 +40,9 @@ add_executable(plain_tests ${VELATURO_PLAIN_TEST_SOURCES})
 target_link_libraries(plain_tests PRIVATE velaturo_colour_text velaturo_parameters GTest::gtest_main)
 gtest_discover_tests(plain_tests)
 
-# The command line: no services.
+# The parameters and the command line: no services.
 add_executable(parameter_tests parametri_test.cpp parametri_linux_test.cpp)
-target_link_libraries(parameter_tests PRIVATE velaturo_parameters GTest::gtest_main)
+target_link_libraries(parameter_tests PRIVATE velaturo_command_line GTest::gtest_main)
 gtest_discover_tests(parameter_tests)
 
 # The desktop background layer alone, run as a child process by the tests.

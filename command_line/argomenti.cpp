@@ -1,9 +1,9 @@
-#include "parameters/argomenti.h"
+#include "command_line/argomenti.h"
 
-#include "parameters/aiuto_piattaforma.h"
+#include "command_line/aiuto_piattaforma.h"
 #include "parameters/parametri.h"
 #include "parameters/processo.h"
-#include "parameters/rapporto_silenzioso.h"
+#include "reports/rapporto.h"
 
 #include "common/testo.h"
 

@@ -1,4 +1,4 @@
-#include "parameters/rapporto_silenzioso.h"
+#include "reports/rapporto.h"
 
 #include <syslog.h>
 
