@@ -146,12 +146,12 @@ void Segnala(std::string_view testo, WORD tipo)
 
 } // namespace
 
-void SegnalaFallimentoSilenzioso(std::string_view testo)
+void SegnalaFallimento(std::string_view testo)
 {
     Segnala(testo, EVENTLOG_ERROR_TYPE);
 }
 
-void SegnalaAvvisoSilenzioso(std::string_view riga)
+void SegnalaAvviso(std::string_view riga)
 {
     Segnala(riga, EVENTLOG_WARNING_TYPE);
 }

@@ -27,7 +27,7 @@ pthread_t Filo;
 std::mutex MutexLimite;
 std::optional<timespec> Scadenza; // CLOCK_MONOTONIC
 std::function<std::string()> MessaggioScadenza;
-TSorvegliante::TRapporto RapportoScadenza = SegnalaFallimentoSilenzioso;
+TSorvegliante::TRapporto RapportoScadenza = SegnalaFallimento;
 
 sigset_t Segnali()
 {
