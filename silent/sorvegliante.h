@@ -13,9 +13,8 @@
 // after a time limit, whatever it is waiting for. The message is made when the limit comes, so that it
 // can say what was being waited for. The limit no longer applies once the
 // object goes away.
-// One at a time. On POSIX systems the limit is kept by the thread that
-// TerminaAiSegnali started (segnali.h), which must have been called first;
-// elsewhere by the process's one keeper of limits (common/scadenza.h).
+// Kept by the process's one keeper of limits (common/scadenza.h), on every
+// platform.
 class TSorvegliante
 {
 public:
