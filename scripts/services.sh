@@ -30,10 +30,12 @@ service_marker() {
 }
 
 # True while PID exists and is not a zombie (nobody may reap an orphan).
+# Builtins only, no process started: a scan of every process stays quick on a
+# loaded machine.
 service_alive() {
     local stat
     [[ $1 =~ ^[0-9]+$ ]] || return 1
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
     stat=${stat##*) }
     [[ ${stat:0:1} != Z ]]
 }
@@ -42,9 +44,11 @@ service_alive() {
 # ours. Right after service_launch the process may not have reached exec yet
 # and does not carry it; service_alive answers for that moment.
 service_is_ours() {
-    local pid=$1 marker=$2
+    local pid=$1 marker=$2 IFS=$'\n'
+    local -a variables
     service_alive "$pid" || return 1
-    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF -- "$marker"
+    mapfile -d '' -t variables 2>/dev/null <"/proc/$pid/environ" || return 1
+    [[ $'\n'"${variables[*]}"$'\n' == *$'\n'"$marker"$'\n'* ]]
 }
 
 # The live processes that carry MARKER, one PID a line.
