@@ -83,7 +83,9 @@ velaturo_service_tests(settings_tests impostazioni_test.cpp)
 velaturo_service_tests(desktop_tests sfondo_linux_test.cpp sfondo_desktop_test.cpp)
 add_dependencies(desktop_tests sonda_desktop)
 velaturo_service_tests(startup_tests avvio_test.cpp comandi_test.cpp sincronizza_test.cpp caricamento_test.cpp)
-# The Plasma session and a session no backend knows.
+# The Plasma session and a session no backend knows. A test that starts the
+# shell again waits as plasma-server does, up to 180 s on a cold loaded
+# machine, and names the step: the test's own bound lies beyond that.
 add_executable(session_desktop_tests sessione_desktop_test.cpp support/main_test.cpp)
 target_link_libraries(session_desktop_tests PRIVATE velaturo_test_support Qt6::Network)
 add_dependencies(session_desktop_tests velaturo sonda_desktop)
@@ -92,7 +94,7 @@ gtest_discover_tests(session_desktop_tests
         FIXTURES_REQUIRED ServiziPlasma
         RESOURCE_LOCK servizi
         ENVIRONMENT "VELATURO_BUILD_DIR=${CMAKE_BINARY_DIR}"
-        TIMEOUT 120)
+        TIMEOUT 300)
 include(${CMAKE_CURRENT_SOURCE_DIR}/finestra.cmake OPTIONAL)
 target_compile_definitions(startup_tests PRIVATE VELATURO_VERSIONE="${PROJECT_VERSION}")
 
