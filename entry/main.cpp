@@ -1,7 +1,7 @@
 #include "colours/desktop.h"
 #include "colours/sfondo_desktop.h"
 #include "entry/finestra.h"
-#include "parameters/riga_di_comando.h"
+#include "command_line/riga_di_comando.h"
 #include "silent/segnali.h"
 #include "silent/sincronizza.h"
 #include "silent/verifica.h"

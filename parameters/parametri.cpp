@@ -284,9 +284,6 @@ TParametri AnalizzaParametri(const std::optional<std::string_view> &primoArgomen
             Imposta(letti, ParametroPassword, *fonti.IscPassword, DaAmbiente("ISC_PASSWORD"));
         }
     }
-    if (parametri.Contiene(ParametroPassword))
-        ProteggiProcessoConPassword();
-
     std::string mancanti;
     for (const char *nome : NomiParametri) {
         if (!parametri.Contiene(nome))

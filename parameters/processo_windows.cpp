@@ -132,7 +132,3 @@ std::optional<std::string> TestoDaCodificaLocale(std::string_view testo)
     MultiByteToWideChar(CP_ACP, 0, testo.data(), lunghezza, largo.data(), necessari);
     return Utf16InUtf8(largo);
 }
-
-// Windows writes no core file of a process unless told to; a crash report
-// is the system's, outside this program.
-void ProteggiProcessoConPassword() {}

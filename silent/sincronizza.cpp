@@ -3,7 +3,7 @@
 #include "app/avvio_logon.h"
 #include "app/testo_avvio.h"
 #include "parameters/parametri.h"
-#include "parameters/rapporto_silenzioso.h"
+#include "reports/rapporto.h"
 #include "settings/apertura_connessione.h"
 #include "settings/database.h"
 #include "settings/fine_processo.h"
@@ -23,7 +23,7 @@ namespace {
 // the process ends.
 [[noreturn]] void FineAperturaScaduta(const std::string &fallimento)
 {
-    SegnalaFallimentoSilenzioso(std::string(TestoAvvioFallito) + std::string(TestoConnessioneFallita) + ": "
+    SegnalaFallimento(std::string(TestoAvvioFallito) + std::string(TestoConnessioneFallita) + ": "
                                 + fallimento);
     std::_Exit(1);
 }
@@ -60,7 +60,7 @@ void Sincronizza(const std::optional<std::string> &testo, TDesktop &desktop)
             parametri = AnalizzaParametri(testo);
         }
         for (const std::string &avviso : parametri.Avvisi)
-            SegnalaAvvisoSilenzioso("Velaturo: " + avviso);
+            SegnalaAvviso("Velaturo: " + avviso);
         const int limite = parametri.Connessione.AttesaSecondi + MargineSecondi;
         const TSorvegliante sorvegliante(std::chrono::seconds(limite),
                                          [limite] { return MessaggioTempoScaduto(limite); });
@@ -69,11 +69,11 @@ void Sincronizza(const std::optional<std::string> &testo, TDesktop &desktop)
         const TRisultatoLogon risultato = EseguiAvvioAlLogon(archivio, desktop);
         // A session no backend knows gets nothing written, and says so.
         if (risultato.Esito == TEsitoAvvio::SenzaDesktop && !risultato.MotivoSenzaDesktop.empty())
-            SegnalaAvvisoSilenzioso("Velaturo: " + risultato.MotivoSenzaDesktop);
+            SegnalaAvviso("Velaturo: " + risultato.MotivoSenzaDesktop);
         if (risultato.Esito == TEsitoAvvio::NessunColore)
-            SegnalaAvvisoSilenzioso("Velaturo: " + AvvisoColoreMancante(parametri.CodiceUtente, risultato));
+            SegnalaAvviso("Velaturo: " + AvvisoColoreMancante(parametri.CodiceUtente, risultato));
     } catch (const std::exception &errore) {
-        SegnalaFallimentoSilenzioso(std::string(TestoAvvioFallito) + errore.what());
+        SegnalaFallimento(std::string(TestoAvvioFallito) + errore.what());
         esito = 1;
     }
     // The connection closed with the store; the work is done.

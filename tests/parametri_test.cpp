@@ -1,4 +1,4 @@
-#include "parameters/argomenti.h"
+#include "command_line/argomenti.h"
 #include "parameters/parametri.h"
 #include "parameters/processo.h"
 

@@ -7,9 +7,9 @@
 //     process's environment (which a child inherits) still holds it, then an
 //     empty line, and a wait for standard input to close, so that a test can
 //     look at the process meanwhile.
-#include "parameters/argomenti.h"
+#include "command_line/argomenti.h"
 #include "parameters/parametri.h"
-#include "parameters/riga_di_comando.h"
+#include "command_line/riga_di_comando.h"
 #include "silent/sincronizza.h"
 
 #include <windows.h>
