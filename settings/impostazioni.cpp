@@ -140,7 +140,9 @@ std::string LeggiImpostazione(TDatabase &database, const std::string &nome, std:
 // counts. Each name's subquery selects the rows that the statement of a
 // write selects, and gives the first the server finds, as reading those
 // rows would. The last column tells whether TESTO is a CHAR column, whose
-// texts come padded and are given back without the blanks at the end.
+// texts come padded and are given back without the blanks at the end. The
+// transaction is declared before the query so that the query is released
+// first; a transaction still active on the way out (a failure) is rolled back.
 std::vector<std::string> LeggiImpostazioni(TDatabase &database, const std::vector<std::string> &nomi,
                                            std::int32_t utente)
 {

@@ -339,8 +339,9 @@ std::vector<std::optional<std::string>> TQuery::LeggiRiga(unsigned colonne)
     CostruisciIngresso(master->getMetadataBuilder(&stato, static_cast<unsigned>(FPosizioni.size())));
 
     // No statement is prepared, so nothing describes the row: every column
-    // is asked for as the longest text a column can hold, which the client
-    // sends and the server answers with only the bytes each value has.
+    // is asked for as the longest text a column can hold. Only the row's
+    // description goes to the server, which answers with the bytes each
+    // value has.
     Firebird::IMetadataBuilder *builder = master->getMetadataBuilder(&stato, colonne);
     for (unsigned i = 0; i < colonne; ++i) {
         builder->setType(&stato, i, SQL_VARYING + 1);
