@@ -66,13 +66,18 @@ std::vector<std::string> DividiSuSpazi(std::string_view testo)
 
 std::string TogliSpazi(std::string_view testo)
 {
+    return std::string(VistaSenzaSpazi(testo));
+}
+
+std::string_view VistaSenzaSpazi(std::string_view testo)
+{
     std::size_t inizio = 0;
     std::size_t fine = testo.size();
     while (inizio < fine && ECarattereDaTogliere(testo[inizio]))
         ++inizio;
     while (fine > inizio && ECarattereDaTogliere(testo[fine - 1]))
         --fine;
-    return std::string(testo.substr(inizio, fine - inizio));
+    return testo.substr(inizio, fine - inizio);
 }
 
 std::int32_t LeggiIntero(std::string_view testo)

@@ -27,6 +27,8 @@ std::vector<TVoceTesto> DividiSuSpaziConPosizioni(std::string_view testo, std::s
 
 // Removes leading and trailing characters with codes 0 to 32.
 std::string TogliSpazi(std::string_view testo);
+// The same as a view into `testo`.
+std::string_view VistaSenzaSpazi(std::string_view testo);
 
 // Reads a signed 32-bit integer: optional leading spaces, an optional sign,
 // then decimal digits, or hex digits after "$", "x" or "0x". Anything else,

@@ -179,6 +179,8 @@ const std::string &NomeProgramma();
 // the signed 32-bit range. Throws std::runtime_error quoting the value for
 // anything else.
 std::int32_t LeggiCodiceUtente(std::string_view valore);
+// The same, with nothing for a value that is not a user code.
+std::optional<std::int32_t> CodiceUtenteDalTesto(std::string_view valore);
 std::int32_t LeggiCodiceUtente(const TListaParametri &parametri);
 
 // The value of "dbtimeout" (1 to AttesaConnessioneMassima seconds), or the
