@@ -8,6 +8,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <exception>
+#include <string>
+
 namespace {
 
 const std::wstring PercorsoColori = L"Control Panel\\Colors";
@@ -24,29 +28,72 @@ TColor ColorToRGB(TColor colore)
 
 void PreparaProcessoDesktop() {}
 
-// The registry value is what the desktop shows, or black when there is none.
-std::optional<TColor> LeggiColoreFondoSessione()
+namespace {
+
+std::optional<TChiaveRegistro> ApriColori()
 {
-    return LeggiColoreFondoWindows();
+    return TChiaveRegistro::Apri(HKEY_CURRENT_USER, PercorsoColori, KEY_READ);
 }
 
+// A text as a person can read it in a message: control characters as
+// \xNN, a long text cut short.
+std::string TestoLeggibile(const std::string &testo)
+{
+    // Cut where a character starts.
+    std::size_t taglio = std::min<std::size_t>(testo.size(), 40);
+    while (taglio < testo.size() && (static_cast<unsigned char>(testo[taglio]) & 0xC0) == 0x80)
+        --taglio;
+    std::string leggibile;
+    for (const char carattere : testo.substr(0, taglio)) {
+        const auto codice = static_cast<unsigned char>(carattere);
+        if (codice < 0x20 || codice == 0x7F) {
+            constexpr char cifre[] = "0123456789ABCDEF";
+            leggibile += std::string("\\x") + cifre[codice >> 4] + cifre[codice & 0xF];
+        } else {
+            leggibile += carattere;
+        }
+    }
+    return taglio < testo.size() ? leggibile + "…" : leggibile;
+}
+
+} // namespace
+
+// The registry value is what the desktop shows; a value that is missing or
+// is not a colour leaves the colour unknown, so that it is assigned.
+std::optional<TColor> LeggiColoreFondoSessione()
+{
+    return LeggiSfondoDallaChiave(ApriColori()).Colore;
+}
+
+// The reason is that of the value as it is now.
 TDesktopSessione DescriviDesktopSessione()
 {
-    return {"Windows, registro HKEY_CURRENT_USER\\Control Panel\\Colors, valore Background", ""};
+    TDesktopSessione desktop{"Windows, registro HKEY_CURRENT_USER\\Control Panel\\Colors, valore Background", ""};
+    try {
+        desktop.MotivoSenzaColore = LeggiSfondoDallaChiave(ApriColori()).Motivo;
+    } catch (const std::exception &errore) {
+        desktop.MotivoSenzaColore = errore.what();
+    }
+    return desktop;
 }
 
 TColor LeggiColoreFondoWindows()
 {
-    return LeggiColoreFondoDallaChiave(
-        TChiaveRegistro::Apri(HKEY_CURRENT_USER, PercorsoColori, KEY_READ));
+    return LeggiColoreFondoSessione().value_or(0);
 }
 
-TColor LeggiColoreFondoDallaChiave(const std::optional<TChiaveRegistro> &chiave)
+TSfondoLetto LeggiSfondoDallaChiave(const std::optional<TChiaveRegistro> &chiave)
 {
     if (!chiave)
-        return 0;
+        return {std::nullopt, "la chiave HKEY_CURRENT_USER\\Control Panel\\Colors non esiste o non si può leggere"};
     const auto testo = chiave->LeggiTesto(ValoreSfondo);
-    return testo ? TestoRegistroInColore(Utf16InUtf8(*testo)) : 0;
+    if (!testo)
+        return {std::nullopt, "il valore Background non c'è"};
+    const std::string utf8 = Utf16InUtf8(*testo);
+    if (const auto colore = TestoRegistroInColore(utf8))
+        return {colore, ""};
+    return {std::nullopt, "il valore Background «" + TestoLeggibile(utf8)
+                              + "» non è tre numeri da 0 a 255 separati da uno spazio"};
 }
 
 void ScriviColoreFondoWindows(TColor colore)

@@ -727,6 +727,18 @@ INSTANTIATE_TEST_SUITE_P(
     Modi, Chiusura,
     testing::Values(TChiusura{"Chiudi", [](HWND finestra) { Clicca(GetDlgItem(finestra, Identificatore(btnChiudi))); }},
                     TChiusura{"AltF4", [](HWND) { Premi(VK_F4, VK_MENU); }},
+                    // Escape outside the Corvida box, as the dialogs have it.
+                    TChiusura{"EscFuoriDallaCasella",
+                              [](HWND) {
+                                  Premi(VK_TAB);
+                                  Premi(VK_ESCAPE);
+                              }},
+                    TChiusura{"EscSulPulsanteChiudi",
+                              [](HWND) {
+                                  for (int i = 0; i < 4; ++i)
+                                      Premi(VK_TAB);
+                                  Premi(VK_ESCAPE);
+                              }},
                     // Tab leaves the box (which stores) and goes on to Chiudi.
                     TChiusura{"TabFinoAChiudiEInvio",
                               [](HWND) {
