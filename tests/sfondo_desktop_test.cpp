@@ -618,7 +618,8 @@ TEST(SfondoDesktopProcessoTest, AKeyfileOrAFolderTheUserMayNotWriteIsNamedWithTh
             EXPECT_EQ(processo.exitCode(), 1);
             std::string atteso = "Impossibile scrivere il file delle impostazioni " + keyfile + ": " + caso.errore + "\n";
             atteso.replace(atteso.find("CONFIG", atteso.find(": ")), 6, config.string());
-            EXPECT_EQ(errori, atteso);
+            // GLib's own warnings may come first (its backend cannot make the folder).
+            EXPECT_TRUE(errori.ends_with("\n" + atteso) || errori == atteso) << errori << "\nexpected:\n" << atteso;
         }
         RendiScrivibile(config);
     }
