@@ -7,6 +7,13 @@
 
 #include <memory>
 
+namespace {
+
+// ERROR_DIRECTORY_NOT_SUPPORTED, which MinGW's headers lack.
+constexpr DWORD ErroreCartella = 336;
+
+} // namespace
+
 TTipoErroreSistema TipoErroreSistema(unsigned long codice)
 {
     switch (codice) {
@@ -14,7 +21,7 @@ TTipoErroreSistema TipoErroreSistema(unsigned long codice)
     case ERROR_PATH_NOT_FOUND:
     case ERROR_MOD_NOT_FOUND:
         return TTipoErroreSistema::NonEsiste;
-    case ERROR_DIRECTORY_NOT_SUPPORTED:
+    case ErroreCartella:
         return TTipoErroreSistema::Cartella;
     case ERROR_ACCESS_DENIED:
         return TTipoErroreSistema::PermessoNegato;

@@ -18,7 +18,7 @@ TEST(MotivoErroreSistemaWindowsTest, SaysTheFailuresUsersMeetInItalianThenTheSys
     for (const TCaso &caso : {
              TCaso{ERROR_FILE_NOT_FOUND, "il file o la cartella non esiste"},
              TCaso{ERROR_PATH_NOT_FOUND, "il file o la cartella non esiste"},
-             TCaso{ERROR_DIRECTORY_NOT_SUPPORTED, "è una cartella, non un file"},
+             TCaso{336 /* ERROR_DIRECTORY_NOT_SUPPORTED */, "è una cartella, non un file"},
              TCaso{ERROR_ACCESS_DENIED, "permesso negato"},
              TCaso{ERROR_DISK_FULL, "il disco è pieno"},
              TCaso{ERROR_HANDLE_DISK_FULL, "il disco è pieno"},
