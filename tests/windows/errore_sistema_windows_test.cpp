@@ -25,8 +25,10 @@ TEST(MotivoErroreSistemaWindowsTest, SaysTheFailuresUsersMeetInItalianThenTheSys
              TCaso{ERROR_WRITE_PROTECT, "il file system è in sola lettura"},
              TCaso{ERROR_INVALID_PARAMETER, "errore di sistema 87"},
          }) {
+        // Wine has no text for some codes: the sentence then stands alone.
         const std::string sistema = TestoErroreSistema(caso.codice);
-        ASSERT_FALSE(sistema.empty()) << caso.codice;
-        EXPECT_EQ(MotivoErroreSistema(caso.codice), caso.frase + " (" + sistema + ")") << caso.codice;
+        EXPECT_EQ(MotivoErroreSistema(caso.codice), sistema.empty() ? caso.frase : caso.frase + " (" + sistema + ")")
+            << caso.codice;
     }
+    EXPECT_FALSE(TestoErroreSistema(ERROR_ACCESS_DENIED).empty());
 }
