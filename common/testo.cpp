@@ -149,3 +149,22 @@ bool InterruttoreAcceso(std::string_view testo)
 {
     return TogliSpazi(testo) == "1";
 }
+
+std::string TestoLeggibile(std::string_view testo, std::size_t massimo)
+{
+    std::size_t taglio = std::min(testo.size(), massimo);
+    while (taglio > 0 && taglio < testo.size() && (static_cast<unsigned char>(testo[taglio]) & 0xC0) == 0x80)
+        --taglio;
+    std::string leggibile;
+    for (const char carattere : testo.substr(0, taglio)) {
+        const auto codice = static_cast<unsigned char>(carattere);
+        if (codice < 0x20 || codice == 0x7F) {
+            constexpr char cifre[] = "0123456789ABCDEF";
+            leggibile += std::string("\\x") + cifre[codice >> 4] + cifre[codice & 0xF];
+        } else {
+            leggibile += carattere;
+        }
+    }
+    return taglio < testo.size() ? leggibile + "…" : leggibile;
+}
+

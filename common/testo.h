@@ -42,5 +42,10 @@ int ValoreCifraEsadecimale(char c);
 // CHAR column pads it, some tools add them), as the colour is trimmed.
 bool InterruttoreAcceso(std::string_view testo);
 
+// A text as a person can read it in one line of a message: control
+// characters as \xNN, and cut past `massimo` bytes where a character starts,
+// with "…" after it.
+std::string TestoLeggibile(std::string_view testo, std::size_t massimo = 40);
+
 // Lower-cases the ASCII letters A to Z only.
 std::string MinuscoloAscii(std::string_view testo);

@@ -1,9 +1,10 @@
 #include "parameters/parametri.h"
 #include "parameters/testo_file.h"
 
+#include "common/errore_sistema.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -35,7 +36,8 @@ private:
 
 [[noreturn]] void FallisciLettura(const std::string &nome, const std::string &percorso, int errore)
 {
-    throw std::runtime_error("Impossibile leggere il " + nome + " " + percorso + ": " + std::strerror(errore));
+    throw std::runtime_error("Impossibile leggere il " + nome + " " + percorso + ": "
+                             + MotivoErroreSistema(static_cast<unsigned long>(errore)));
 }
 
 std::filesystem::file_type Tipo(mode_t modo)

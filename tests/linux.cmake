@@ -36,7 +36,7 @@ set_tests_properties(xvfb_start PROPERTIES FIXTURES_SETUP "Xvfb;Servizi;ServiziP
 set_tests_properties(xvfb_stop PROPERTIES FIXTURES_CLEANUP "Xvfb;Servizi;ServiziPlasma")
 
 # Text and colour conversions: nothing but that code, no services.
-add_executable(plain_tests ${VELATURO_PLAIN_TEST_SOURCES})
+add_executable(plain_tests ${VELATURO_PLAIN_TEST_SOURCES} errore_sistema_linux_test.cpp)
 target_link_libraries(plain_tests PRIVATE velaturo_colour_text velaturo_parameters GTest::gtest_main)
 gtest_discover_tests(plain_tests)
 

@@ -438,7 +438,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCredenziali{"empty_file", std::string(SenzaLogin) + " DBpasswordfile DIR/vuoto", "iu", "ip",
                         "Il file della password DIR/vuoto è vuoto"},
         CasoCredenziali{"missing_file", std::string(SenzaLogin) + " DBpasswordfile DIR/manca", "iu", "ip",
-                        "Impossibile leggere il file della password DIR/manca: No such file or directory"}));
+                        "Impossibile leggere il file della password DIR/manca: il file o la cartella non esiste "
+                        "(No such file or directory)"}));
 
 TEST(FileParametriTest, ReadsEachFileOnItsOwnInOrder)
 {

@@ -35,6 +35,7 @@ set(VELATURO_DISCOVERY DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 
 add_executable(plain_tests
     ${VELATURO_PLAIN_TEST_SOURCES}
+    ${CMAKE_CURRENT_SOURCE_DIR}/windows/errore_sistema_windows_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
 )
 target_link_libraries(plain_tests PRIVATE velaturo_colour_text velaturo_parameters GTest::gtest)
