@@ -12,7 +12,7 @@ namespace {
 class TVistaMuta : public TVistaMain
 {
 public:
-    void MostraColoreWindows(TColor) override {}
+    void MostraColoreDesktop(TColor) override {}
     void MostraColoreCorvida(TColor) override {}
     void MostraAssegnazioneAutomatica(bool) override {}
 };

@@ -45,13 +45,22 @@ struct TDescrizioneControllo
     const char *testo;     // the caption (UTF-8); empty for none
     int lunghezzaMassima;  // edit boxes: the most characters it takes; else 0
     bool solaLettura;      // edit boxes
+    // The caption where the desktop is not Windows's (the Qt window, on
+    // Linux): it names the desktop; null where it is the same as `testo`.
+    const char *testoDesktop = nullptr;
 };
+
+// The caption of a window on a desktop other than Windows's.
+constexpr const char *DidascaliaDesktop(const TDescrizioneControllo &controllo)
+{
+    return controllo.testoDesktop != nullptr ? controllo.testoDesktop : controllo.testo;
+}
 
 // Room for "#" and six hex digits.
 inline constexpr int LunghezzaColore = 7;
 
 // What the desktop box shows when no desktop colour can be read in the
-// session (TVistaMain::MostraColoreWindowsIgnoto): its swatch shows no
+// session (TVistaMain::MostraColoreDesktopIgnoto): its swatch shows no
 // colour, and the box's tooltip says why.
 inline constexpr const char *TestoColoreIgnoto = "?";
 
@@ -59,7 +68,7 @@ inline constexpr const char *TestoColoreIgnoto = "?";
 // bottom edges in the design, simply keeps its place.
 inline constexpr std::array<TDescrizioneControllo, NumeroControlli> ControlliMain = {{
     {lblColoreFondoWindows, "lblColoreFondoWindows", TTipoControllo::Etichetta, 16, 20, 125, 15,
-     "Colore fondo Windows:", 0, false},
+     "Colore fondo Windows:", 0, false, "Colore fondo desktop:"},
     {edtColoreFondoWindows, "edtColoreFondoWindows", TTipoControllo::Casella, 170, 16, 90, 23, "",
      LunghezzaColore, true},
     {shpColoreFondoWindows, "shpColoreFondoWindows", TTipoControllo::Riquadro, 270, 17, 30, 21, "", 0, false},
@@ -71,9 +80,10 @@ inline constexpr std::array<TDescrizioneControllo, NumeroControlli> ControlliMai
     {btnAssegnaNuovoColoreCorvida, "btnAssegnaNuovoColoreCorvida", TTipoControllo::Pulsante, 312, 59, 152, 25,
      "Assegna nuovo colore", 0, false},
     {btnAssegnaFondoCorvidaAWindows, "btnAssegnaFondoCorvidaAWindows", TTipoControllo::Pulsante, 16, 104, 320,
-     27, "Assegna fondo Corvida a fondo Windows", 0, false},
+     27, "Assegna fondo Corvida a fondo Windows", 0, false, "Assegna fondo Corvida a fondo desktop"},
     {chkAssegnaAutomaticamente, "chkAssegnaAutomaticamente", TTipoControllo::CasellaDiSpunta, 16, 148, 448, 17,
-     "Assegna automaticamente fondo Corvida a fondo Windows", 0, false},
+     "Assegna automaticamente fondo Corvida a fondo Windows", 0, false,
+     "Assegna automaticamente fondo Corvida a fondo desktop"},
     {btnChiudi, "btnChiudi", TTipoControllo::Pulsante, 360, 204, 104, 27, "Chiudi", 0, false},
 }};
 

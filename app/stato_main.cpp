@@ -102,7 +102,7 @@ void TStatoMain::RileggiImpostazioni()
     if (coloreDesktop != FColoreDesktop || (FColoreDesktopIgnoto && desktop.Colore)) {
         FColoreDesktop = coloreDesktop;
         FColoreDesktopIgnoto = false;
-        FVista->MostraColoreWindows(FColoreDesktop);
+        FVista->MostraColoreDesktop(FColoreDesktop);
     }
     if (salvate.coloreCorvida != FColoreCorvida) {
         FColoreCorvida = salvate.coloreCorvida;
@@ -127,9 +127,9 @@ void TStatoMain::AggiornaColoreDesktop()
     const auto motivo = FDesktop.SenzaDesktop();
     FColoreDesktopIgnoto = motivo.has_value();
     if (motivo)
-        FVista->MostraColoreWindowsIgnoto(*motivo);
+        FVista->MostraColoreDesktopIgnoto(*motivo);
     else
-        FVista->MostraColoreWindows(FColoreDesktop);
+        FVista->MostraColoreDesktop(FColoreDesktop);
 }
 
 void TStatoMain::ImpostaColoreDesktop(TColor colore)
@@ -143,7 +143,7 @@ void TStatoMain::ImpostaColoreDesktop(TColor colore)
     FColoreDesktop = colore;
     FColoreDesktopNoto = true;
     FColoreDesktopIgnoto = false;
-    FVista->MostraColoreWindows(FColoreDesktop);
+    FVista->MostraColoreDesktop(FColoreDesktop);
 }
 
 void TStatoMain::AssegnaFondoCorvidaAlDesktop()

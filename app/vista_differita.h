@@ -11,14 +11,14 @@
 class TVistaDifferita : public TVistaMain
 {
 public:
-    void MostraColoreWindows(TColor colore) override
+    void MostraColoreDesktop(TColor colore) override
     {
-        FColoreWindows = colore;
+        FColoreDesktop = colore;
         FMotivoIgnoto.reset();
     }
-    void MostraColoreWindowsIgnoto(const std::string &motivo) override
+    void MostraColoreDesktopIgnoto(const std::string &motivo) override
     {
-        FColoreWindows.reset();
+        FColoreDesktop.reset();
         FMotivoIgnoto = motivo;
     }
     void MostraColoreCorvida(TColor colore) override { FColoreCorvida = colore; }
@@ -27,10 +27,10 @@ public:
     // Shows on `vista` what was shown here, in the order of the start-up.
     void Ripeti(TVistaMain &vista) const
     {
-        if (FColoreWindows)
-            vista.MostraColoreWindows(*FColoreWindows);
+        if (FColoreDesktop)
+            vista.MostraColoreDesktop(*FColoreDesktop);
         if (FMotivoIgnoto)
-            vista.MostraColoreWindowsIgnoto(*FMotivoIgnoto);
+            vista.MostraColoreDesktopIgnoto(*FMotivoIgnoto);
         if (FColoreCorvida)
             vista.MostraColoreCorvida(*FColoreCorvida);
         if (FAssegnazione)
@@ -38,7 +38,7 @@ public:
     }
 
 private:
-    std::optional<TColor> FColoreWindows;
+    std::optional<TColor> FColoreDesktop;
     std::optional<std::string> FMotivoIgnoto;
     std::optional<TColor> FColoreCorvida;
     std::optional<bool> FAssegnazione;

@@ -14,14 +14,14 @@ public:
 
     // Each shows the colour, resolved once (ColorToRGB), as its hex text (as
     // ColorToHex gives it) in its box and as the fill of its swatch.
-    virtual void MostraColoreWindows(TColor colore) = 0;
+    virtual void MostraColoreDesktop(TColor colore) = 0;
     // Shows that no desktop colour can be read in this session, and why (no
     // desktop backend knows the session: one Italian sentence). A view that
     // has no way of its own shows it as any unknown colour, black.
-    virtual void MostraColoreWindowsIgnoto(const std::string &motivo)
+    virtual void MostraColoreDesktopIgnoto(const std::string &motivo)
     {
         static_cast<void>(motivo);
-        MostraColoreWindows(0);
+        MostraColoreDesktop(0);
     }
     virtual void MostraColoreCorvida(TColor colore) = 0;
     // Shows the automatic-assignment switch without running its command.

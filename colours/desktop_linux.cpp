@@ -252,35 +252,13 @@ void ImpostaAttesaDesktop(std::chrono::milliseconds attesa)
     ImpostaAttesaShellPlasma(attesa);
 }
 
-std::optional<TColor> LeggiColoreFondoSessione()
-{
-    return TDesktopLinux().LeggiColore().Colore;
-}
-
-TColor LeggiColoreFondoWindows()
-{
-    return LeggiColoreFondoSessione().value_or(0);
-}
-
-void ScriviColoreFondoWindows(TColor colore)
-{
-    TDesktopLinux().AssegnaColore(ColorToRGB(colore));
-}
-
-TDesktopSessione DescriviDesktopSessione()
-{
-    TDesktopLinux desktop;
-    const TColoreDesktop colore = desktop.LeggiColore();
-    return {desktop.Descrizione(), colore.Motivo};
-}
-
 TColor ColorToRGB(TColor colore)
 {
     if (!EColoreDiSistema(colore))
         return colore;
     const auto indice = static_cast<std::size_t>(IndiceColoreDiSistema(colore));
     if (indice == IndiceSfondo)
-        return LeggiColoreFondoWindows();
+        return TDesktopLinux().LeggiColore().Colore.value_or(0);
     if (indice >= ColoriDiSistema.size())
         return 0;
     return HexToColor(ColoriDiSistema[indice]).value_or(0);

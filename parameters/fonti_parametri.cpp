@@ -126,9 +126,9 @@ TCodiceDalFile CodiceDalTestoUtenti(std::string_view contenuto, const std::files
                 }
                 if (CodiceUtenteDalTesto(testo.substr(spazio + 1)))
                     return;
-                riga.Difetto = "\"" + std::string(testo) + "\" (il codice non è un numero intero)";
+                riga.Difetto = std::string(1, '"').append(testo).append("\" (il codice non è un numero intero)");
             } else {
-                riga.Difetto = "\"" + std::string(testo) + "\" (attesi il login e il codice)";
+                riga.Difetto = std::string(1, '"').append(testo).append("\" (attesi il login e il codice)");
             }
         }
         difetti.push_back(MessaggioRiga(riga, NomeFileUtenti, file));

@@ -51,7 +51,7 @@ TEST_F(AvvioTest, SwitchOnWithDifferentColoursAssignsTheDesktop)
 
     EXPECT_EQ(Avvia(ServerFirebird().Parametri("12")), "");
 
-    EXPECT_EQ(vista.Eventi, (Eventi{"Windows 102030", "Corvida 00FF80", "Switch on", "Windows 00FF80"}));
+    EXPECT_EQ(vista.Eventi, (Eventi{"Desktop 102030", "Corvida 00FF80", "Switch on", "Desktop 00FF80"}));
     EXPECT_EQ(LeggiPrimaryColor(), "#00ff80");
     EXPECT_EQ(PixelRadice(), RGBColore(0x00, 0xFF, 0x80));
     EXPECT_EQ(frmMain->ColoreDesktop(), RGBColore(0x00, 0xFF, 0x80));
@@ -67,7 +67,7 @@ TEST_F(AvvioTest, SwitchOnWithEqualColoursLeavesTheDesktop)
     tabella.Esegui("UPDATE TABX SET TESTO = '1' WHERE CODICE = 5");
 
     EXPECT_EQ(Avvia(ServerFirebird().Parametri("12")), "");
-    EXPECT_EQ(vista.Eventi, (Eventi{"Windows 00FF80", "Corvida 00FF80", "Switch on"}));
+    EXPECT_EQ(vista.Eventi, (Eventi{"Desktop 00FF80", "Corvida 00FF80", "Switch on"}));
     EXPECT_EQ(LeggiPrimaryColor(), "#00FF80");
     EXPECT_TRUE(frmMain->AssegnazioneAutomatica());
 }
@@ -106,7 +106,7 @@ TEST_F(AvvioTest, AnyOtherSwitchTextLeavesItOffAndWritesNothing)
         TStatoReale frm(vistaCaso);
         AvviaConSwitch(tabella, frm, testo);
         EXPECT_FALSE(frm->AssegnazioneAutomatica()) << testo;
-        EXPECT_EQ(vistaCaso.Eventi, (Eventi{"Windows 102030", "Corvida 00FF80"})) << testo;
+        EXPECT_EQ(vistaCaso.Eventi, (Eventi{"Desktop 102030", "Corvida 00FF80"})) << testo;
         EXPECT_EQ(tabella.Righe(), (std::vector<TRiga>{{1, Colore, "00FF80", 12}, {2, Switch, testo, 12}}));
     }
     EXPECT_EQ(LeggiPrimaryColor(), "#102030");
@@ -125,7 +125,7 @@ TEST_F(AvvioTest, UnreadableOrMissingColourFallsBackToTheDesktopsAndStoresNothin
     }
     tabella.Svuota();
     EXPECT_EQ(Avvia(ServerFirebird().Parametri("12")), "");
-    EXPECT_EQ(vista.Eventi, (Eventi{"Windows 102030", "Corvida 102030"}));
+    EXPECT_EQ(vista.Eventi, (Eventi{"Desktop 102030", "Corvida 102030"}));
     EXPECT_TRUE(tabella.Righe().empty());
 }
 
@@ -157,7 +157,7 @@ TEST_F(AvvioTest, ALoginThatMayOnlyReadGetsItsColour)
     const TServerFirebird &server = ServerFirebird();
 
     EXPECT_EQ(Avvia(server.Parametri("12", server.utenteSolaLettura, server.passwordSolaLettura)), "");
-    EXPECT_EQ(vista.Eventi, (Eventi{"Windows 102030", "Corvida 00FF80", "Switch on", "Windows 00FF80"}));
+    EXPECT_EQ(vista.Eventi, (Eventi{"Desktop 102030", "Corvida 00FF80", "Switch on", "Desktop 00FF80"}));
     EXPECT_EQ(LeggiPrimaryColor(), "#00ff80");
 }
 
@@ -169,7 +169,7 @@ TEST_F(AvvioTest, FailuresStopTheStartUpWhereTheyHappen)
     std::string parametri = server.Parametri("12") + " DBalias " + server.aliasVuoto;
     const std::string errore = Avvia(parametri);
     EXPECT_NE(errore.find("TABX"), std::string::npos) << errore;
-    EXPECT_EQ(vista.Eventi, (Eventi{"Windows 102030"}));
+    EXPECT_EQ(vista.Eventi, (Eventi{"Desktop 102030"}));
 
     TVistaRegistrata vistaSenzaServer;
     TStatoReale senzaServer(vistaSenzaServer);
@@ -257,7 +257,7 @@ TEST_F(OperazioniTest, NewCorvidaColourIsStoredAndFollowedByTheDesktopWhenTheSwi
     vista.Eventi.clear();
 
     frmMain->ImpostaColoreCorvida(RGBColore(0x00, 0xA0, 0xFF)); // the same colour: written again
-    EXPECT_EQ(vista.Eventi, (Eventi{"Corvida 00A0FF", "Windows 00A0FF"}));
+    EXPECT_EQ(vista.Eventi, (Eventi{"Corvida 00A0FF", "Desktop 00A0FF"}));
     EXPECT_EQ(tabella.Righe(), (std::vector<TRiga>{{1, Colore, "00A0FF", 12}, {2, Switch, "1", 12}}));
 }
 
@@ -281,7 +281,7 @@ TEST_F(OperazioniTest, AssigningAlwaysWritesEvenWithEqualColours)
     ImpostaPrimaryColor("#00FF80");
     frmMain->AssegnaFondoCorvidaAlDesktop();
     EXPECT_EQ(LeggiPrimaryColor(), "#00ff80");
-    EXPECT_EQ(vista.Eventi, (Eventi{"Windows 00FF80", "Windows 00FF80"}));
+    EXPECT_EQ(vista.Eventi, (Eventi{"Desktop 00FF80", "Desktop 00FF80"}));
 }
 
 TEST_F(OperazioniTest, AFailedStoreLeavesTheWindowShowingWhatIsStored)

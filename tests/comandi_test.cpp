@@ -113,7 +113,7 @@ TEST_F(ComandiTest, WithTheSwitchOnTheDesktopFollowsTheStoredColour)
 {
     Avvia({RigaColore, RigaSwitch}, "#00FF80");
     comandi().edtColoreFondoCorvidaExit("#00a0ff");
-    EXPECT_EQ(vista.Eventi, (Eventi{"Corvida 00A0FF", "Windows 00A0FF"}));
+    EXPECT_EQ(vista.Eventi, (Eventi{"Corvida 00A0FF", "Desktop 00A0FF"}));
     EXPECT_EQ(LeggiPrimaryColor(), "#00a0ff");
     EXPECT_EQ(PixelRadice(), RGBColore(0x00, 0xA0, 0xFF));
 }
@@ -139,10 +139,10 @@ TEST_F(ComandiTest, TheColourDialogStartsAtTheHeldColourAndStoresWhatIsConfirmed
         std::string memorizzato;
     };
     const TCaso casi[] = {
-        {"new colour", RGBColore(0x00, 0xA0, 0xFF), {"Colour dialog 00FF80", "Corvida 00A0FF", "Windows 00A0FF"},
+        {"new colour", RGBColore(0x00, 0xA0, 0xFF), {"Colour dialog 00FF80", "Corvida 00A0FF", "Desktop 00A0FF"},
          "00A0FF"},
         // Stored and assigned again.
-        {"same colour", RGBColore(0x00, 0xFF, 0x80), {"Colour dialog 00FF80", "Corvida 00FF80", "Windows 00FF80"},
+        {"same colour", RGBColore(0x00, 0xFF, 0x80), {"Colour dialog 00FF80", "Corvida 00FF80", "Desktop 00FF80"},
          "00FF80"},
         {"cancelled", std::nullopt, {"Colour dialog 00FF80"}, "#00ff80"},
     };
@@ -161,7 +161,7 @@ TEST_F(ComandiTest, TheButtonAssignsAndTheCheckBoxStoresTheSwitch)
     comandi().btnAssegnaFondoCorvidaAWindowsClick();
     EXPECT_EQ(LeggiPrimaryColor(), "#00ff80");
     comandi().chkAssegnaAutomaticamenteClick(true);
-    EXPECT_EQ(vista.Eventi, (Eventi{"Windows 00FF80", "Switch on"}));
+    EXPECT_EQ(vista.Eventi, (Eventi{"Desktop 00FF80", "Switch on"}));
     EXPECT_EQ(tabella.Righe(), (Righe{RigaColore, RigaSwitch}));
 }
 
@@ -223,7 +223,7 @@ TEST_F(ComandiTest, ComingBackFromAnotherProgramReadsWhatIsStoredAndShownAndFrom
     comandi().FormActivate();
     // Both colours as they are now; the switch is shown, its command does
     // not run.
-    EXPECT_EQ(vista.Eventi, (Eventi{"Windows A0B0C0", "Corvida 00A0FF", "Switch on"}));
+    EXPECT_EQ(vista.Eventi, (Eventi{"Desktop A0B0C0", "Corvida 00A0FF", "Switch on"}));
     EXPECT_EQ(LeggiPrimaryColor(), "#A0B0C0");
     EXPECT_EQ(tabella.Righe(), (Righe{{1, Colore, "00A0FF", 12}, RigaSwitch}));
 
@@ -247,7 +247,7 @@ TEST_F(ComandiTest, AColourUnknownInASessionNoBackendKnowsIsShownAgainWhenARerea
         const TVariabileAmbiente tipo("XDG_SESSION_TYPE", "wayland");
         FStato->Stato().AggiornaColoreDesktop();
         comandi().btnAssegnaFondoCorvidaAWindowsClick();
-        EXPECT_EQ(vista.Eventi, (Eventi{"Windows ignoto: " + motivo, "Error box"}));
+        EXPECT_EQ(vista.Eventi, (Eventi{"Desktop ignoto: " + motivo, "Error box"}));
         EXPECT_EQ(vista.Messaggi, std::vector<std::string>{"Impossibile assegnare il colore al desktop: " + motivo});
         // Coming back while the session is still unknown shows nothing new.
         vista.Eventi.clear();
@@ -257,7 +257,7 @@ TEST_F(ComandiTest, AColourUnknownInASessionNoBackendKnowsIsShownAgainWhenARerea
     }
     comandi().FormDeactivate(true);
     comandi().FormActivate();
-    EXPECT_EQ(vista.Eventi, Eventi{"Windows 000000"});
+    EXPECT_EQ(vista.Eventi, Eventi{"Desktop 000000"});
     EXPECT_EQ(LeggiPrimaryColor(), "#000000");
 }
 
@@ -291,7 +291,7 @@ TEST_F(ComandiTest, NothingIsReadWhileABoxOfTheWindowIsOpen)
     // Away and back with no box open: read.
     comandi().FormDeactivate(true);
     comandi().FormActivate();
-    EXPECT_EQ(vista.Eventi, (Eventi{"Colour dialog 00FF80", "Windows A0B0C0", "Corvida 00A0FF"}));
+    EXPECT_EQ(vista.Eventi, (Eventi{"Colour dialog 00FF80", "Desktop A0B0C0", "Corvida 00A0FF"}));
 }
 
 } // namespace

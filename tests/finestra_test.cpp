@@ -179,7 +179,7 @@ TEST_F(FinestraTest, ControlsAreWhereTheLayoutPutsThem)
         SCOPED_TRACE(atteso.nome);
         const QWidget *controllo = Controllo<QWidget>(atteso.nome);
         const QRect geometria(atteso.x, atteso.y, atteso.larghezza, atteso.altezza);
-        const QString testo = QString::fromUtf8(atteso.testo);
+        const QString testo = QString::fromUtf8(DidascaliaDesktop(atteso));
         EXPECT_STREQ(controllo->metaObject()->className(), ClasseQt(atteso.tipo));
         EXPECT_EQ(controllo->focusPolicy() != Qt::NoFocus, PrendeIlFuoco(atteso));
         if (const auto *etichetta = qobject_cast<const QLabel *>(controllo)) {

@@ -322,7 +322,7 @@ TEST_F(PlasmaTest, TheWindowShowsAndAssignsPlasmasColour)
     TVistaRegistrata vista;
     TStatoReale frm(vista);
     frm.Avvia(ServerFirebird().Parametri("12"));
-    EXPECT_EQ(vista.Eventi.front(), "Windows 102030");
+    EXPECT_EQ(vista.Eventi.front(), "Desktop 102030");
 
     frm->AssegnaFondoCorvidaAlDesktop();
     EXPECT_EQ(TPlasma::Desktop(), TPlasma::Entrambi("org.kde.color|#00a0ff"));
@@ -336,7 +336,7 @@ TEST_F(PlasmaTest, TheWindowShowsAndAssignsPlasmasColour)
     frm->AssegnaFondoCorvidaAlDesktop();
     EXPECT_EQ(TPlasma::Desktop(), TPlasma::Entrambi("org.kde.color|#ff8000"));
     frm->AggiornaColoreDesktop();
-    EXPECT_EQ(vista.Eventi.back(), "Windows FF8000");
+    EXPECT_EQ(vista.Eventi.back(), "Desktop FF8000");
 }
 
 // A Wayland compositor with no settings service and no X: no backend knows
@@ -369,7 +369,7 @@ TEST_F(PlasmaTest, ASessionNoBackendKnowsGetsOneLineAndNothingWritten)
     TVistaRegistrata vista;
     TStatoReale frm(vista);
     frm.Avvia(ServerFirebird().Parametri("12"));
-    EXPECT_EQ(vista.Eventi.front(), "Windows ignoto: " + motivo);
+    EXPECT_EQ(vista.Eventi.front(), "Desktop ignoto: " + motivo);
     try {
         frm->AssegnaFondoCorvidaAlDesktop();
         ADD_FAILURE() << "the assign command did not fail";

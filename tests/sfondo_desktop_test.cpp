@@ -1,4 +1,5 @@
 #include "colours/sfondo_desktop.h"
+#include "tests/support/desktop_sessione.h"
 #include "colours/sfondo_x11.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/ambiente_dconf.h"
@@ -104,7 +105,7 @@ TEST_F(SfondoDesktopTest, EveryDesktopPresentKeepsTheColourAsASolidBackground)
     const std::vector<std::string> proprietaPrima = xfconf->Proprieta();
 
     const TColor arancio = RGBColore(255, 128, 0);
-    ScriviColoreFondoWindows(arancio);
+    AssegnaColoreDesktop(arancio);
 
     for (const std::string &schema : {SchemaGnome, SchemaCinnamon, SchemaMate}) {
         SCOPED_TRACE(schema);
@@ -133,7 +134,7 @@ TEST_F(SfondoDesktopTest, EveryDesktopPresentKeepsTheColourAsASolidBackground)
 TEST_F(SfondoDesktopTest, XfceThatNeverRanGetsNoBackgroundsOfItsOwn)
 {
     xfconf->ImpostaIntero("/backdrop/single-workspace-number", 0);
-    ScriviColoreFondoWindows(RGBColore(255, 128, 0));
+    AssegnaColoreDesktop(RGBColore(255, 128, 0));
     EXPECT_EQ(xfconf->Proprieta(), std::vector<std::string>{"/backdrop/single-workspace-number"});
     EXPECT_EQ(LeggiPrimaryColor(), "#ff8000");
 }
@@ -166,8 +167,8 @@ TEST_F(SfondoDesktopTest, ReadsTheColourOfTheDesktopTheSessionRuns)
     for (const TCaso &caso : casi) {
         SCOPED_TRACE(caso.desktop.value_or("(unset)"));
         const TVariabileAmbiente desktop("XDG_CURRENT_DESKTOP", caso.desktop);
-        EXPECT_EQ(LeggiColoreFondoSessione(), caso.colore);
-        EXPECT_EQ(LeggiColoreFondoWindows(), caso.colore);
+        EXPECT_EQ(ColoreDesktopSessione(), caso.colore);
+        EXPECT_EQ(ColoreDesktopSessione().value_or(0), caso.colore);
         // The desktop background system colour is the same colour.
         EXPECT_EQ(ColorToRGB(static_cast<TColor>(0x80000001)), caso.colore);
     }
@@ -208,12 +209,12 @@ TEST_F(SfondoDesktopTest, ADesktopWithNoColourOfItsOwnShowsAnUnknownColour)
         const TVariabileAmbiente display("DISPLAY", Variabile("DISPLAY"));
         MostraColoreSessioneX11(RGBColore(0x33, 0x66, 0x99));
         caso.prepara();
-        EXPECT_EQ(LeggiColoreFondoSessione(), std::nullopt);
-        EXPECT_EQ(LeggiColoreFondoWindows(), 0);
+        EXPECT_EQ(ColoreDesktopSessione(), std::nullopt);
+        EXPECT_EQ(ColoreDesktopSessione().value_or(0), 0);
         // Assigning a colour makes it known.
         if (std::getenv("DISPLAY") != nullptr && caso.desktop != "XFCE" && caso.desktop != "KDE") {
-            ScriviColoreFondoWindows(RGBColore(0x00, 0xA0, 0xFF));
-            EXPECT_EQ(LeggiColoreFondoSessione(), RGBColore(0x00, 0xA0, 0xFF));
+            AssegnaColoreDesktop(RGBColore(0x00, 0xA0, 0xFF));
+            EXPECT_EQ(ColoreDesktopSessione(), RGBColore(0x00, 0xA0, 0xFF));
         }
         ImpostaChiaveSfondo(SchemaGnome, "primary-color", "#102030");
         ImpostaChiaveSfondo(SchemaCinnamon, "color-shading-type", "solid");
@@ -225,12 +226,12 @@ TEST_F(SfondoDesktopTest, LockedXfceSettingsAreReportedAndTheSessionKeepsItsColo
 {
     ASSERT_TRUE(DisplayDisponibile());
     ASSERT_TRUE(BusXfconf(true).has_value());
-    ScriviColoreFondoWindows(RGBColore(0, 0, 255));
+    AssegnaColoreDesktop(RGBColore(0, 0, 255));
 
     // The administrator's channel holds one background of colour 102030.
     const TVariabileAmbiente bus("DBUS_SESSION_BUS_ADDRESS", BusXfconf(true));
     try {
-        ScriviColoreFondoWindows(RGBColore(255, 128, 0));
+        AssegnaColoreDesktop(RGBColore(255, 128, 0));
         ADD_FAILURE() << "the locked write was not reported";
     } catch (const std::runtime_error &errore) {
         const std::string messaggio = errore.what();
@@ -244,7 +245,7 @@ TEST_F(SfondoDesktopTest, LockedXfceSettingsAreReportedAndTheSessionKeepsItsColo
     EXPECT_EQ(PixelRadice(), RGBColore(0, 0, 255));
 
     const TVariabileAmbiente desktop("XDG_CURRENT_DESKTOP", "XFCE");
-    EXPECT_EQ(LeggiColoreFondoWindows(), RGBColore(0x10, 0x20, 0x30));
+    EXPECT_EQ(ColoreDesktopSessione().value_or(0), RGBColore(0x10, 0x20, 0x30));
 }
 
 // ---- In a process of its own: which schemas are installed, which
@@ -336,7 +337,7 @@ TEST(SfondoDesktopProcessoTest, DesktopsThatAreNotInstalledAreSkippedSilently)
 TEST(SfondoDesktopProcessoTest, DconfThatCannotCommitTheWriteIsAFailure)
 {
     ASSERT_TRUE(DisplayDisponibile());
-    ScriviColoreFondoWindows(RGBColore(0, 0, 255));
+    AssegnaColoreDesktop(RGBColore(0, 0, 255));
 
     // The session's desktop stays as it was.
     QTemporaryDir casa;

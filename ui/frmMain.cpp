@@ -36,7 +36,7 @@ QFont CarattereFinestra()
 
 QWidget *CreaControllo(const TDescrizioneControllo &descrizione, QWidget *finestra)
 {
-    const QString testo = QString::fromUtf8(descrizione.testo);
+    const QString testo = QString::fromUtf8(DidascaliaDesktop(descrizione));
     QWidget *controllo = nullptr;
     switch (descrizione.tipo) {
     case TTipoControllo::Etichetta:
@@ -188,7 +188,7 @@ void TfrmMain::CollegaComandi()
     connect(static_cast<QPushButton *>(Controllo(btnChiudi)), &QPushButton::clicked, this, &QWidget::close);
 }
 
-void TfrmMain::MostraColoreWindows(TColor colore)
+void TfrmMain::MostraColoreDesktop(TColor colore)
 {
     const TColor rgb = ColorToRGB(colore);
     Casella(edtColoreFondoWindows)->setText(QString::fromStdString(TestoEsadecimale(rgb)));
@@ -196,7 +196,7 @@ void TfrmMain::MostraColoreWindows(TColor colore)
     Riquadro(shpColoreFondoWindows)->ImpostaRiempimento(ColoreQt(rgb));
 }
 
-void TfrmMain::MostraColoreWindowsIgnoto(const std::string &motivo)
+void TfrmMain::MostraColoreDesktopIgnoto(const std::string &motivo)
 {
     Casella(edtColoreFondoWindows)->setText(QString::fromUtf8(TestoColoreIgnoto));
     Casella(edtColoreFondoWindows)->setToolTip(QString::fromStdString(motivo));

@@ -292,7 +292,7 @@ LRESULT CALLBACK TfrmMain::ProceduraCasellaCorvida(HWND casella, UINT messaggio,
     return DefSubclassProc(casella, messaggio, wParam, lParam);
 }
 
-void TfrmMain::MostraColoreWindows(TColor colore)
+void TfrmMain::MostraColoreDesktop(TColor colore)
 {
     const TColor rgb = ColorToRGB(colore);
     SetWindowTextW(Controllo(edtColoreFondoWindows), Utf8InUtf16(TestoEsadecimale(rgb)).c_str());
@@ -300,7 +300,7 @@ void TfrmMain::MostraColoreWindows(TColor colore)
 }
 
 // Shown like the Qt window's, without the tooltip.
-void TfrmMain::MostraColoreWindowsIgnoto(const std::string &)
+void TfrmMain::MostraColoreDesktopIgnoto(const std::string &)
 {
     SetWindowTextW(Controllo(edtColoreFondoWindows), Utf8InUtf16(TestoColoreIgnoto).c_str());
     ImpostaRiempimento(Controllo(shpColoreFondoWindows), NessunColore);

@@ -30,8 +30,8 @@ public:
     // returns the exit code.
     int Esegui();
 
-    void MostraColoreWindows(TColor colore) override;
-    void MostraColoreWindowsIgnoto(const std::string &motivo) override;
+    void MostraColoreDesktop(TColor colore) override;
+    void MostraColoreDesktopIgnoto(const std::string &motivo) override;
     void MostraColoreCorvida(TColor colore) override;
     void MostraAssegnazioneAutomatica(bool attiva) override;
     void MostraAnteprimaCorvida(TColor rgb) override;

@@ -1,3 +1,4 @@
+#include "colours/desktop.h"
 #include "colours/sfondo_desktop.h"
 #include "colours/testo_colore.h"
 
@@ -16,16 +17,17 @@ int main(int argc, char **argv)
 {
     PreparaProcessoDesktop();
     const std::string_view comando = argc > 1 ? argv[1] : "";
+    const auto desktop = DesktopDellaSessione();
     try {
         if (comando == "leggi" && argc == 2) {
-            const auto colore = LeggiColoreFondoSessione();
+            const auto colore = desktop->LeggiColore().Colore;
             std::cout << (colore ? TestoEsadecimale(*colore) : "ignoto") << '\n';
             return 0;
         }
         if (comando == "scrivi" && argc == 3) {
             const auto colore = HexToColor(argv[2]);
             if (colore) {
-                ScriviColoreFondoWindows(*colore);
+                desktop->AssegnaColore(*colore);
                 return 0;
             }
         }

@@ -14,10 +14,10 @@
 class TVistaRegistrata : public TVistaFinestra
 {
 public:
-    void MostraColoreWindows(TColor colore) override { Eventi.push_back("Windows " + ColorToHex(colore)); }
-    void MostraColoreWindowsIgnoto(const std::string &motivo) override
+    void MostraColoreDesktop(TColor colore) override { Eventi.push_back("Desktop " + ColorToHex(colore)); }
+    void MostraColoreDesktopIgnoto(const std::string &motivo) override
     {
-        Eventi.push_back("Windows ignoto: " + motivo);
+        Eventi.push_back("Desktop ignoto: " + motivo);
     }
     void MostraColoreCorvida(TColor colore) override { Eventi.push_back("Corvida " + ColorToHex(colore)); }
     void MostraAssegnazioneAutomatica(bool attiva) override

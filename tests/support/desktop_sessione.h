@@ -1,0 +1,18 @@
+#pragma once
+
+#include "colours/desktop.h"
+#include "colours/sfondo_desktop.h"
+
+#include <optional>
+
+// The session's desktop as the program uses it, for the Linux tests of its
+// backends: the colour it shows (nothing when unknown), and an assignment.
+inline std::optional<TColor> ColoreDesktopSessione()
+{
+    return DesktopDellaSessione()->LeggiColore().Colore;
+}
+
+inline void AssegnaColoreDesktop(TColor colore)
+{
+    DesktopDellaSessione()->AssegnaColore(ColorToRGB(colore));
+}
