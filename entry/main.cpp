@@ -1,5 +1,6 @@
 #include "colours/sfondo_desktop.h"
 #include "entry/finestra.h"
+#include "follow/segui.h"
 #include "parameters/riga_di_comando.h"
 #include "silent/segnali.h"
 #include "silent/sincronizza.h"
@@ -24,6 +25,8 @@ int main(int argc, char **argv)
         Verifica(argomenti.Parametri);
     if (argomenti.Silenzioso)
         Sincronizza(argomenti.Parametri);
+    if (argomenti.Segui)
+        Segui(argomenti.Parametri);
 
     return AvviaFinestra(argc, argv, argomenti.Parametri ? argomenti.Parametri->c_str() : nullptr);
 }

@@ -1,0 +1,100 @@
+#include "follow/segui.h"
+
+#include "app/stato_main.h"
+#include "app/testo_avvio.h"
+#include "colours/sessione_desktop.h"
+#include "follow/attesa_notifiche.h"
+#include "follow/ciclo_eventi.h"
+#include "follow/fine_sessione.h"
+#include "follow/istanza_unica.h"
+#include "follow/riallinea.h"
+#include "parameters/parametri.h"
+#include "parameters/rapporto_silenzioso.h"
+#include "settings/database.h"
+#include "settings/fine_processo.h"
+#include "silent/limiti_silenziosi.h"
+#include "silent/sorvegliante.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Nothing to show: the follower has no window.
+class TVistaMuta : public TVistaMain
+{
+public:
+    void MostraColoreWindows(TColor) override {}
+    void MostraColoreCorvida(TColor) override {}
+    void MostraAssegnazioneAutomatica(bool) override {}
+};
+
+// As at logon: the desktop may come up after the program starts.
+constexpr int AttesaDesktopSecondi = 15;
+
+void Avviso(const std::string &riga)
+{
+    SegnalaAvvisoSilenzioso("Velaturo: " + riga);
+}
+
+// The lock of the session, or the end of the process when another follower
+// holds it. A lock that cannot be made at all does not stop following.
+std::unique_ptr<TIstanzaUnica> IstanzaDellaSessione()
+{
+    try {
+        if (auto istanza = PrendiIstanzaUnica())
+            return istanza;
+    } catch (const std::exception &errore) {
+        Avviso(std::string("impossibile verificare che --follow sia l'unico della sessione: ") + errore.what());
+        return nullptr;
+    }
+    Avviso("un altro velaturo --follow segue già questa sessione: questo termina");
+    TerminaDopoChiusuraConnessioni(0);
+}
+
+} // namespace
+
+void Segui(const std::optional<std::string> &testo)
+{
+    const std::unique_ptr<TIstanzaUnica> istanza = IstanzaDellaSessione();
+    CaricaClientDatabase();
+    int esito = 0;
+    try {
+        TParametri parametri;
+        {
+            const TSorvegliante sorvegliante(std::chrono::seconds(MargineSecondi), MessaggioParametriNonLetti);
+            parametri = AnalizzaParametri(testo);
+        }
+        for (const std::string &avviso : parametri.Avvisi)
+            Avviso(avviso);
+        if (const auto motivo = SessioneSenzaDesktop()) {
+            Avviso(*motivo);
+            TerminaDopoChiusuraConnessioni(0);
+        }
+        ImpostaAttesaDesktop(std::chrono::seconds(AttesaDesktopSecondi));
+        TVistaMuta vista;
+        TStatoMain stato(vista);
+        {
+            // The start-up within the logon's bound, as --sync runs it.
+            const int limite = parametri.Connessione.AttesaSecondi + MargineSecondi;
+            const TSorvegliante sorvegliante(std::chrono::seconds(limite),
+                                             [limite] { return MessaggioTempoScaduto(limite); });
+            stato.FormCreate(parametri);
+        }
+        if (!stato.ColoreCorvidaSalvato())
+            Avviso(AvvisoColoreMancante(stato.Utente(), stato.DescrizioneDatabase()));
+
+        TAttesaNotifiche attesa;
+        const TFineSessione fineSessione(
+            [&attesa] { attesa.Notifica(TAttesaNotifiche::TMotivo::FineSessione); });
+        const TFineCiclo fine = SeguiEventi(
+            parametri.Connessione, stato.Utente(), [&stato] { Riallinea(stato); }, attesa, Avviso);
+        if (fine.tipo == TFineCiclo::TTipo::EventiImpossibili)
+            Avviso(fine.motivo);
+    } catch (const std::exception &errore) {
+        SegnalaFallimentoSilenzioso(std::string(TestoAvvioFallito) + errore.what());
+        esito = 1;
+    }
+    TerminaDopoChiusuraConnessioni(esito);
+}
