@@ -83,6 +83,20 @@ velaturo_service_tests(settings_tests impostazioni_test.cpp)
 velaturo_service_tests(desktop_tests sfondo_linux_test.cpp sfondo_desktop_test.cpp)
 add_dependencies(desktop_tests sonda_desktop)
 velaturo_service_tests(startup_tests avvio_test.cpp comandi_test.cpp sincronizza_test.cpp caricamento_test.cpp)
+# The follow mode: a server restart and the tries after it take longer.
+add_executable(follow_tests segui_test.cpp support/main_test.cpp)
+target_link_libraries(follow_tests PRIVATE velaturo_test_support Qt6::Network)
+add_dependencies(follow_tests velaturo)
+gtest_discover_tests(follow_tests
+    PROPERTIES
+        FIXTURES_REQUIRED Servizi
+        RESOURCE_LOCK servizi
+        ENVIRONMENT "VELATURO_BUILD_DIR=${CMAKE_BINARY_DIR}"
+        TIMEOUT 300)
+# The follower's reconnection rule as a table: no services.
+add_executable(follow_rule_tests ritardo_riconnessione_test.cpp)
+target_link_libraries(follow_rule_tests PRIVATE velaturo_follow GTest::gtest_main)
+gtest_discover_tests(follow_rule_tests)
 # The Plasma session and a session no backend knows.
 add_executable(session_desktop_tests sessione_desktop_test.cpp support/main_test.cpp)
 target_link_libraries(session_desktop_tests PRIVATE velaturo_test_support Qt6::Network)
