@@ -124,9 +124,10 @@ TFineCiclo SeguiEventi(const TParametriConnessione &connessione, std::int32_t ut
         }
         // The channel is lost: a connection that cannot answer is closed
         // within its bound, and the first try comes after a wait.
+        const std::string dove = canale->database.Descrizione();
         canale.reset();
-        segnala("connessione per gli avvisi dei cambi di colore interrotta, nuovi tentativi fino alla fine "
-                "della sessione");
+        segnala("connessione per gli avvisi dei cambi di colore interrotta (" + dove
+                + "), nuovi tentativi fino alla fine della sessione");
         tentativo = 1;
         if (attesa.AttendiFineSessione(RitardoRiconnessioneCasuale(tentativo)) == TMotivo::FineSessione)
             return {TFineCiclo::TTipo::FineSessione, {}};
