@@ -255,6 +255,24 @@ TEST_F(SeguiTest, EndsWhenItsXDisplayGoesAway)
     EXPECT_EQ(seguace->Codice(), 0) << seguace->Errori();
 }
 
+TEST_F(SeguiTest, EndsWhenItsSessionBusGoesAway)
+{
+    QProcess bus;
+    bus.start(QStringLiteral("dbus-daemon"),
+              {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    ASSERT_TRUE(bus.waitForStarted(-1)) << "dbus-daemon did not start";
+    ASSERT_TRUE(bus.waitForReadyRead(30000)) << "dbus-daemon gave no address";
+    const QString indirizzo = QString::fromUtf8(bus.readLine()).trimmed();
+    ambiente.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), indirizzo);
+    ambiente.remove(QStringLiteral("DISPLAY"));
+    const auto seguace = SeguaceAvviato();
+
+    bus.kill();
+    bus.waitForFinished(-1);
+    EXPECT_TRUE(seguace->Finito(AttesaPasso)) << "the follower outlived its session bus";
+    EXPECT_EQ(seguace->Codice(), 0) << seguace->Errori();
+}
+
 TEST_F(SeguiTest, WithoutTheTriggerItSyncsOnceSaysSoAndExitsZero)
 {
     tabella.Esegui(std::string("DROP TRIGGER ") + NomeTriggerEventi);
