@@ -18,9 +18,10 @@ std::vector<unsigned char> BloccoEvento(const std::string &nome)
 {
     if (nome.empty() || nome.size() > 255)
         throw std::invalid_argument("nome di evento non valido: \"" + nome + "\"");
-    std::vector<unsigned char> blocco{1 /* EPB_version1 */, static_cast<unsigned char>(nome.size())};
-    blocco.insert(blocco.end(), nome.begin(), nome.end());
-    blocco.insert(blocco.end(), 4, 0);
+    std::vector<unsigned char> blocco(2 + nome.size() + 4, 0);
+    blocco[0] = 1; // EPB_version1
+    blocco[1] = static_cast<unsigned char>(nome.size());
+    std::copy(nome.begin(), nome.end(), blocco.begin() + 2);
     return blocco;
 }
 
