@@ -2,12 +2,14 @@
 
 #include <utility>
 
-TAvvioParallelo::TAvvioParallelo(std::optional<std::string> parametri)
-    : FParametri(std::move(parametri)), FStato(FRegistro)
+TAvvioParallelo::TAvvioParallelo(std::optional<std::string> parametri, TDesktop &desktop,
+                                 TCreaArchivio creaArchivio)
+    : FParametri(std::move(parametri)), FCreaArchivio(std::move(creaArchivio)), FStato(FRegistro, desktop)
 {
     FFilo = std::thread([this] {
         try {
-            FStato.FormCreate(FParametri);
+            FArchivio = FCreaArchivio(AnalizzaParametri(FParametri));
+            FStato.Avvia(*FArchivio);
         } catch (...) {
             FErrore = std::current_exception();
         }

@@ -2,22 +2,33 @@
 
 #include "app/stato_main.h"
 #include "app/vista_differita.h"
+#include "colours/desktop.h"
+#include "parameters/parametri.h"
+#include "settings/archivio_impostazioni.h"
 
 #include <atomic>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
-// The start-up (TStatoMain::FormCreate) run on a thread of its own, so that
-// the database and desktop work overlaps the window toolkit's own start: the
-// window is on screen as soon as the slower of the two is done. Nothing else
-// runs on that thread, and the state is touched again only after Attendi().
+// The user's settings store for the parameters read.
+using TCreaArchivio = std::function<std::unique_ptr<TArchivioImpostazioni>(const TParametri &)>;
+
+// The window's start-up run on a thread of its own, so that the database and
+// desktop work overlaps the window toolkit's own start: the window is on
+// screen as soon as the slower of the two is done. The thread reads the
+// parameters, makes the settings store from them and runs the state's
+// start-up (TStatoMain::Avvia); nothing else runs on it, and the state is
+// touched again only after Attendi().
 class TAvvioParallelo
 {
 public:
-    // Starts the start-up with the parameter text of the command line.
-    explicit TAvvioParallelo(std::optional<std::string> parametri);
+    // Starts the start-up with the parameter text of the command line; the
+    // desktop outlives this object.
+    TAvvioParallelo(std::optional<std::string> parametri, TDesktop &desktop, TCreaArchivio creaArchivio);
     ~TAvvioParallelo();
     TAvvioParallelo(const TAvvioParallelo &) = delete;
     TAvvioParallelo &operator=(const TAvvioParallelo &) = delete;
@@ -33,6 +44,8 @@ public:
 
 private:
     std::optional<std::string> FParametri;
+    TCreaArchivio FCreaArchivio;
+    std::unique_ptr<TArchivioImpostazioni> FArchivio;
     TVistaDifferita FRegistro;
     TStatoMain FStato;
     std::exception_ptr FErrore;

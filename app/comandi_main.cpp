@@ -92,7 +92,7 @@ void TComandiMain::btnAssegnaNuovoColoreCorvidaClick()
 
 void TComandiMain::btnAssegnaFondoCorvidaAWindowsClick()
 {
-    Esegui([this] { FStato.AssegnaFondoCorvidaAWindows(); });
+    Esegui([this] { FStato.AssegnaFondoCorvidaAlDesktop(); });
 }
 
 void TComandiMain::chkAssegnaAutomaticamenteClick(bool attiva)

@@ -2,17 +2,13 @@
 
 #include "app/testo_avvio.h"
 #include "colours/colore_hex.h"
-#include "colours/sessione_desktop.h"
 #include "colours/sfondo_desktop.h"
 #include "colours/testo_colore.h"
 #include "common/testo.h"
-#include "settings/database.h"
-#include "settings/impostazioni.h"
 
 #include <exception>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -28,84 +24,86 @@ decltype(auto) Passo(const char *cosa, TPasso passo)
     }
 }
 
-// The colour the session's desktop shows; a failure says so first.
-std::optional<TColor> LeggiColoreDesktop()
-{
-    return Passo("Impossibile leggere il colore del desktop", [] { return LeggiColoreFondoSessione(); });
-}
-
 } // namespace
 
-TStatoMain::TStatoMain(TVistaMain &vista) : FVista(&vista) {}
+TStatoMain::TStatoMain(TVistaMain &vista, TDesktop &desktop) : FVista(&vista), FDesktop(desktop) {}
 
 void TStatoMain::ImpostaVista(TVistaMain &vista)
 {
     FVista = &vista;
 }
 
-TStatoMain::~TStatoMain()
+TEsitoAvvio TStatoMain::Avvia(TArchivioImpostazioni &archivio)
 {
-    if (FDatabase && FDatabase->Connesso())
-        FDatabase->Chiudi();
-}
-
-void TStatoMain::FormCreate(const std::optional<std::string_view> &primoArgomento)
-{
-    FormCreate(AnalizzaParametri(primoArgomento));
-}
-
-void TStatoMain::FormCreate(const TParametri &parametri)
-{
-    FDatabase = std::make_unique<TDatabase>();
-    FUtente = parametri.CodiceUtente;
-    Passo(TestoConnessioneFallita.data(), [&] { ConnettiDatabase(*FDatabase, parametri.Connessione); });
-    AggiornaColoreWindows();
+    FArchivio = &archivio;
+    Passo(TestoConnessioneFallita.data(), [&] { archivio.Apri(); });
+    AggiornaColoreDesktop();
 
     // Both settings come in one read-only transaction: fewer messages with the
     // server, which counts when a whole building logs on at once.
-    const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate(FColoreWindows);
-    FColoreCorvidaSalvato = salvate.coloreSalvato;
+    const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate(FColoreDesktop);
     FColoreCorvida = salvate.coloreCorvida;
     // With no colour stored the desktop keeps its own, whatever it shows.
     if (!salvate.coloreSalvato)
-        FColoreWindowsNoto = true;
+        FColoreDesktopNoto = true;
     FVista->MostraColoreCorvida(FColoreCorvida);
 
     // The row already holds "1", so nothing is written: many logons of one
     // user at once, and a login that may only read, all get their colour.
-    // In a session no desktop backend knows there is nothing to assign to;
-    // the window's assign command says why.
     if (salvate.assegnazioneAutomatica) {
         FAssegnaAutomaticamente = true;
         FVista->MostraAssegnazioneAutomatica(true);
-        if (!SessioneSenzaDesktop())
-            AssegnaSeDiverso();
     }
+    return Esito(salvate.coloreSalvato);
+}
+
+TEsitoAvvio TStatoMain::Riallinea()
+{
+    RileggiImpostazioni();
+    return Esito(HexToColor(FLette.ColoreCorvida).has_value());
+}
+
+// What the start-up's rules make of the settings just read: a colour is
+// assigned only when one is stored and the switch is on.
+TEsitoAvvio TStatoMain::Esito(bool coloreSalvato)
+{
+    if (!coloreSalvato)
+        return TEsitoAvvio::NessunColore;
+    if (!FAssegnaAutomaticamente)
+        return TEsitoAvvio::AssegnazioneSpenta;
+    // In a session no desktop backend knows there is nothing to assign to;
+    // the window's assign command says why.
+    if (FDesktop.SenzaDesktop())
+        return TEsitoAvvio::SenzaDesktop;
+    return AssegnaSeDiverso();
+}
+
+TColoreDesktop TStatoMain::LeggiColoreDesktop()
+{
+    FDesktopLetto = Passo("Impossibile leggere il colore del desktop", [this] { return FDesktop.LeggiColore(); });
+    return FDesktopLetto;
 }
 
 // A stored colour that is not a colour, or none, is the desktop colour
-// `coloreWindows`; only "1" (blanks around it apart) turns the switch on.
-TStatoMain::TImpostazioniSalvate TStatoMain::LeggiImpostazioniSalvate(TColor coloreWindows)
+// `coloreDesktop`; only "1" (blanks around it apart) turns the switch on.
+TStatoMain::TImpostazioniSalvate TStatoMain::LeggiImpostazioniSalvate(TColor coloreDesktop)
 {
-    const std::vector<std::string> testi = Passo("Impossibile leggere le impostazioni", [this] {
-        return LeggiImpostazioni(*FDatabase, {ImpostazioneColoreCorvida, ImpostazioneAssegnazioneAutomatica}, FUtente);
-    });
-    const auto corvida = HexToColor(testi[0]);
-    return {corvida.value_or(coloreWindows), corvida.has_value(), InterruttoreAcceso(testi[1])};
+    FLette = Passo("Impossibile leggere le impostazioni", [this] { return FArchivio->Leggi(); });
+    const auto corvida = HexToColor(FLette.ColoreCorvida);
+    return {corvida.value_or(coloreDesktop), corvida.has_value(), InterruttoreAcceso(FLette.AssegnazioneAutomatica)};
 }
 
 void TStatoMain::RileggiImpostazioni()
 {
-    const auto desktop = LeggiColoreDesktop();
-    const TColor coloreWindows = desktop.value_or(0);
-    const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate(coloreWindows);
-    FColoreWindowsNoto = desktop.has_value() || !salvate.coloreSalvato;
-    if (coloreWindows != FColoreWindows || (FColoreWindowsIgnoto && desktop)) {
-        FColoreWindows = coloreWindows;
-        FColoreWindowsIgnoto = false;
-        FVista->MostraColoreWindows(FColoreWindows);
+    const TColoreDesktop desktop = LeggiColoreDesktop();
+    const TColor coloreDesktop = desktop.Colore.value_or(0);
+    const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate(coloreDesktop);
+    FColoreDesktopNoto = desktop.Colore.has_value() || !salvate.coloreSalvato;
+    if (coloreDesktop != FColoreDesktop || (FColoreDesktopIgnoto && desktop.Colore)) {
+        FColoreDesktop = coloreDesktop;
+        FColoreDesktopIgnoto = false;
+        FVista->MostraColoreWindows(FColoreDesktop);
     }
-    FColoreCorvidaSalvato = salvate.coloreSalvato;
     if (salvate.coloreCorvida != FColoreCorvida) {
         FColoreCorvida = salvate.coloreCorvida;
         FVista->MostraColoreCorvida(FColoreCorvida);
@@ -118,34 +116,39 @@ void TStatoMain::RileggiImpostazioni()
 
 std::string TStatoMain::DescrizioneDatabase() const
 {
-    return FDatabase ? FDatabase->Descrizione() : std::string();
+    return FArchivio != nullptr ? FArchivio->Descrizione() : std::string();
 }
 
-void TStatoMain::AggiornaColoreWindows()
+void TStatoMain::AggiornaColoreDesktop()
 {
-    const auto colore = LeggiColoreDesktop();
-    FColoreWindows = colore.value_or(0);
-    FColoreWindowsNoto = colore.has_value();
-    const auto motivo = SessioneSenzaDesktop();
-    FColoreWindowsIgnoto = motivo.has_value();
+    const TColoreDesktop colore = LeggiColoreDesktop();
+    FColoreDesktop = colore.Colore.value_or(0);
+    FColoreDesktopNoto = colore.Colore.has_value();
+    const auto motivo = FDesktop.SenzaDesktop();
+    FColoreDesktopIgnoto = motivo.has_value();
     if (motivo)
         FVista->MostraColoreWindowsIgnoto(*motivo);
     else
-        FVista->MostraColoreWindows(FColoreWindows);
+        FVista->MostraColoreWindows(FColoreDesktop);
 }
 
-void TStatoMain::ImpostaColoreWindows(TColor colore)
+void TStatoMain::ImpostaColoreDesktop(TColor colore)
 {
-    Passo("Impossibile assegnare il colore al desktop", [colore] { ScriviColoreFondoWindows(colore); });
-    FColoreWindows = colore;
-    FColoreWindowsNoto = true;
-    FColoreWindowsIgnoto = false;
-    FVista->MostraColoreWindows(FColoreWindows);
+    Passo("Impossibile assegnare il colore al desktop", [this, colore] {
+        // The caller says what failed; this says why.
+        if (const auto motivo = FDesktop.SenzaDesktop())
+            throw std::runtime_error(*motivo);
+        FDesktop.AssegnaColore(ColorToRGB(colore));
+    });
+    FColoreDesktop = colore;
+    FColoreDesktopNoto = true;
+    FColoreDesktopIgnoto = false;
+    FVista->MostraColoreWindows(FColoreDesktop);
 }
 
-void TStatoMain::AssegnaFondoCorvidaAWindows()
+void TStatoMain::AssegnaFondoCorvidaAlDesktop()
 {
-    ImpostaColoreWindows(FColoreCorvida);
+    ImpostaColoreDesktop(FColoreCorvida);
 }
 
 void TStatoMain::ImpostaColoreCorvida(TColor colore)
@@ -154,39 +157,41 @@ void TStatoMain::ImpostaColoreCorvida(TColor colore)
     FColoreCorvida = colore;
     FVista->MostraColoreCorvida(FColoreCorvida);
     try {
-        Passo("Impossibile salvare il colore Corvida", [this] {
-            ScriviImpostazione(*FDatabase, ImpostazioneColoreCorvida, FUtente, ColorToHex(FColoreCorvida));
-        });
+        Passo("Impossibile salvare il colore Corvida",
+              [this] { FArchivio->SalvaColoreCorvida(ColorToHex(FColoreCorvida)); });
     } catch (...) {
         // The window goes on showing what is stored.
         FColoreCorvida = precedente;
         FVista->MostraColoreCorvida(FColoreCorvida);
         throw;
     }
+    FLette.ColoreCorvida = ColorToHex(FColoreCorvida);
     if (FAssegnaAutomaticamente)
-        AssegnaFondoCorvidaAWindows();
+        AssegnaFondoCorvidaAlDesktop();
 }
 
 void TStatoMain::ImpostaAssegnazioneAutomatica(bool attiva)
 {
     try {
-        Passo("Impossibile salvare l'assegnazione automatica", [this, attiva] {
-            ScriviImpostazione(*FDatabase, ImpostazioneAssegnazioneAutomatica, FUtente, attiva ? "1" : "0");
-        });
+        Passo("Impossibile salvare l'assegnazione automatica",
+              [this, attiva] { FArchivio->SalvaAssegnazioneAutomatica(attiva ? "1" : "0"); });
     } catch (...) {
         // The switch goes back to the state that is stored.
         FAssegnaAutomaticamente = !attiva;
         FVista->MostraAssegnazioneAutomatica(!attiva);
         throw;
     }
+    FLette.AssegnazioneAutomatica = attiva ? "1" : "0";
     if (attiva)
         AssegnaSeDiverso();
 }
 
-void TStatoMain::AssegnaSeDiverso()
+TEsitoAvvio TStatoMain::AssegnaSeDiverso()
 {
-    if (!FColoreWindowsNoto || FColoreWindows != FColoreCorvida)
-        AssegnaFondoCorvidaAWindows();
+    if (FColoreDesktopNoto && FColoreDesktop == FColoreCorvida)
+        return TEsitoAvvio::GiaUguale;
+    AssegnaFondoCorvidaAlDesktop();
+    return TEsitoAvvio::Assegnato;
 }
 
 void TStatoMain::CambiaAssegnazioneAutomatica(bool attiva)

@@ -2,26 +2,37 @@
 
 #include "app/vista_main.h"
 #include "colours/colore.h"
-#include "parameters/parametri.h"
+#include "colours/desktop.h"
+#include "settings/archivio_impostazioni.h"
 
-#include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
-class TDatabase;
+// What the start-up did with what it read.
+enum class TEsitoAvvio {
+    // No valid colour is stored: the desktop's own colour stands in, and
+    // nothing is assigned.
+    NessunColore,
+    // The switch is off: nothing is assigned.
+    AssegnazioneSpenta,
+    // The desktop already shows the colour.
+    GiaUguale,
+    // The switch is on but no backend knows the session: nothing to assign
+    // to (the window's assign command says why).
+    SenzaDesktop,
+    // The colour was assigned to the desktop.
+    Assegnato,
+};
 
-// The state behind the main window and the operations on it: start-up,
-// shut-down, and the colour operations behind the window's commands. It owns
-// no widget: the window (or the silent mode) shows the state through
-// TVistaMain.
+// The state behind the main window and the operations on it: the start-up
+// and the colour operations behind the window's commands, on the desktop and
+// the settings store it is given. It owns no widget: the window (or a mode
+// with no window) shows the state through TVistaMain.
 class TStatoMain
 {
 public:
-    explicit TStatoMain(TVistaMain &vista);
-    // Closes the connection.
-    ~TStatoMain();
+    // The desktop serves the state for its whole life; the store from Avvia.
+    TStatoMain(TVistaMain &vista, TDesktop &desktop);
     TStatoMain(const TStatoMain &) = delete;
     TStatoMain &operator=(const TStatoMain &) = delete;
 
@@ -29,17 +40,22 @@ public:
     // next change. For a state whose start-up ran before its window existed.
     void ImpostaVista(TVistaMain &vista);
 
-    // Runs the start-up. Throws with the failure's message when any step
-    // fails; the steps after it are not run.
-    void FormCreate(const std::optional<std::string_view> &primoArgomento);
-    // The same with the parameters already read (AnalizzaParametri), for a
-    // caller that needs them first. The state keeps the user code and the
-    // connection; the parameters, the password among them, go with the call.
-    void FormCreate(const TParametri &parametri);
+    // The start-up: opens the store, reads the desktop's colour and the
+    // user's two settings, shows them, and with the switch on assigns the
+    // stored colour when the desktop does not already show it. The store
+    // serves the state from then on. Throws with the failure's message (what
+    // failed, where, why) when a step fails; the steps after it are not run.
+    TEsitoAvvio Avvia(TArchivioImpostazioni &archivio);
 
-    void AggiornaColoreWindows();
-    void ImpostaColoreWindows(TColor colore);
-    void AssegnaFondoCorvidaAWindows();
+    // Reads the two settings and the desktop's colour again and, with the
+    // switch on, assigns the stored colour when the desktop does not show it,
+    // by the start-up's rules: for a desk that learns that the settings
+    // changed elsewhere. Shows only what changed, as RileggiImpostazioni.
+    TEsitoAvvio Riallinea();
+
+    void AggiornaColoreDesktop();
+    void ImpostaColoreDesktop(TColor colore);
+    void AssegnaFondoCorvidaAlDesktop();
     // A colour that cannot be stored is not kept: the window shows the
     // stored one again.
     void ImpostaColoreCorvida(TColor colore);
@@ -63,43 +79,41 @@ public:
     // had.
     void RileggiImpostazioni();
 
-    TColor ColoreWindows() const { return FColoreWindows; }
+    TColor ColoreDesktop() const { return FColoreDesktop; }
     TColor ColoreCorvida() const { return FColoreCorvida; }
     bool AssegnazioneAutomatica() const { return FAssegnaAutomaticamente; }
-    std::int32_t Utente() const { return FUtente; }
-    // Whether the start-up found a valid colour stored for the user; without
-    // one the desktop's own colour stands in and nothing is assigned.
-    bool ColoreCorvidaSalvato() const { return FColoreCorvidaSalvato; }
+    // The settings' texts and the desktop's colour as last read.
+    const TImpostazioniLette &Lette() const { return FLette; }
+    const TColoreDesktop &DesktopLetto() const { return FDesktopLetto; }
     // Where the settings are read: "Database server:alias, utente USER".
     std::string DescrizioneDatabase() const;
 
 private:
-    // The stored settings as the start-up takes them, read together.
+    // The stored settings as the start-up takes them.
     struct TImpostazioniSalvate {
         TColor coloreCorvida;
         bool coloreSalvato; // a valid colour is stored
         bool assegnazioneAutomatica;
     };
-    TImpostazioniSalvate LeggiImpostazioniSalvate(TColor coloreWindows);
-    // Assigns the Corvida colour to the desktop when the two differ.
-    void AssegnaSeDiverso();
+    TImpostazioniSalvate LeggiImpostazioniSalvate(TColor coloreDesktop);
+    TColoreDesktop LeggiColoreDesktop();
+    // With the switch on: assigns the Corvida colour to the desktop when the
+    // two differ, and says what it did.
+    TEsitoAvvio AssegnaSeDiverso();
+    TEsitoAvvio Esito(bool coloreSalvato);
 
     TVistaMain *FVista;
-    std::unique_ptr<TDatabase> FDatabase;
-    std::int32_t FUtente = 0;
-    TColor FColoreWindows = 0;
-    // Whether FColoreWindows is what the desktop shows. A desktop that keeps
+    TDesktop &FDesktop;
+    TArchivioImpostazioni *FArchivio = nullptr;
+    TImpostazioniLette FLette;
+    TColoreDesktop FDesktopLetto;
+    TColor FColoreDesktop = 0;
+    // Whether FColoreDesktop is what the desktop shows. A desktop that keeps
     // no colour of its own differs from every colour.
-    bool FColoreWindowsNoto = false;
+    bool FColoreDesktopNoto = false;
     // The view shows the desktop colour as unknown (no backend knows the
     // session): the next colour read or assigned is shown, whatever it is.
-    bool FColoreWindowsIgnoto = false;
+    bool FColoreDesktopIgnoto = false;
     TColor FColoreCorvida = 0;
-    bool FColoreCorvidaSalvato = false;
     bool FAssegnaAutomaticamente = false;
 };
-
-// Setting names in TABX.
-inline constexpr const char *ImpostazioneColoreCorvida = "ColoreFondoCorvida";
-inline constexpr const char *ImpostazioneAssegnazioneAutomatica =
-    "ColoreFondoAssegnaAutomaticamenteFondoCorvida";

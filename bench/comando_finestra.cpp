@@ -7,6 +7,8 @@
 // and assigns.
 
 #include "app/avvio_parallelo.h"
+#include "colours/desktop.h"
+#include "settings/archivio_tabx.h"
 #include "ui/frmMain.h"
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 int main(int argc, char **argv)
@@ -27,7 +30,11 @@ int main(int argc, char **argv)
     const int volte = std::atoi(argv[1]);
     const std::string parametri = argv[2];
     // Started as the program starts its window.
-    TAvvioParallelo avvio(parametri);
+    const auto desktop = DesktopDellaSessione();
+    TAvvioParallelo avvio(parametri, *desktop, [](const TParametri &letti) {
+        return std::make_unique<TArchivioTABX>(letti.Connessione, letti.CodiceUtente,
+                                               TArchivioTABX::TUso::LetturaScrittura);
+    });
     int argcQt = 1;
     QApplication applicazione(argcQt, argv);
     TfrmMain finestra(avvio);

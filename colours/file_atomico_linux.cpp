@@ -304,3 +304,16 @@ void RiscriviFile(const std::string &indicato, const TModificaFile &modifica)
         return;
     }
 }
+
+void ProvaRiscrittura(const std::string &indicato, const TModificaFile &modifica)
+{
+    const std::string percorso = PercorsoReale(indicato);
+    if (!modifica(Leggi(percorso).contenuto))
+        return;
+    std::string cartella = Dividi(percorso).first;
+    while (access(cartella.c_str(), F_OK) != 0 && errno == ENOENT && cartella != "/")
+        cartella = Dividi(cartella).first;
+    if (access(cartella.c_str(), R_OK | W_OK | X_OK) != 0)
+        Fallisci("scrivere", percorso, errno);
+}
+

@@ -20,3 +20,10 @@ using TModificaFile = std::function<std::optional<std::string>(const std::string
 // Throws std::runtime_error, in Italian, naming the file and why ("il disco
 // è pieno"); the file is then as it was.
 void RiscriviFile(const std::string &percorso, const TModificaFile &modifica);
+
+// What RiscriviFile would meet, without writing: the file is read and
+// `modifica` run on it, then, when it asks for new contents, the folder (or
+// the nearest one that exists, where the folder is still to be made) must let
+// this user make files in it. Throws as RiscriviFile would.
+void ProvaRiscrittura(const std::string &percorso, const TModificaFile &modifica);
+

@@ -5,7 +5,7 @@ find_package(X11 REQUIRED)
 # The seam, the desktops that keep the colour in GSettings, Xfce, Plasma,
 # and the X root for bare window managers; the session bus they may use.
 target_sources(velaturo_colours PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/sfondo_desktop_linux.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/desktop_linux.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bus_sessione.cpp
     ${CMAKE_CURRENT_LIST_DIR}/connessione_bus.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sfondo_gsettings.cpp

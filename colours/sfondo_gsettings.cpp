@@ -184,10 +184,12 @@ struct TVoce {
     const char *testo;
 };
 
-// Only these keys change, in the file as it is at this moment.
-void ScriviNelKeyfile(const TFileKeyfile &keyfile, const std::vector<TVoce> &voci)
+// Only these keys change, in the file as it is at this moment. A trial
+// reads and checks the file and its folder as the write would, and writes
+// nothing.
+void ScriviNelKeyfile(const TFileKeyfile &keyfile, const std::vector<TVoce> &voci, bool prova)
 {
-    RiscriviFile(keyfile.file, [&](const std::string &contenuto) -> std::optional<std::string> {
+    (prova ? ProvaRiscrittura : RiscriviFile)(keyfile.file, [&](const std::string &contenuto) -> std::optional<std::string> {
         const std::unique_ptr<GKeyFile, LiberaFileChiavi> file(g_key_file_new());
         GError *errore = nullptr;
         if (!contenuto.empty()
@@ -201,6 +203,8 @@ void ScriviNelKeyfile(const TFileKeyfile &keyfile, const std::vector<TVoce> &voc
                                      + ": il file non è un file di impostazioni valido e resta com'è (" + motivo
                                      + ")");
         }
+        if (voci.empty())
+            return std::nullopt;
         for (const TVoce &voce : voci) {
             const auto [gruppo, chiave] = VoceKeyfile(keyfile, voce.percorso);
             const TVariant valore(g_variant_ref_sink(g_variant_new_string(voce.testo)));
@@ -240,24 +244,9 @@ void ScriviNelBackend(GSettingsBackend *backend, const std::vector<TSfondoAperto
     }
 }
 
-} // namespace
-
-std::optional<TColor> LeggiColoreGSettings(const char *schema)
-{
-    const TBackend backend = BackendAggiornato();
-    const TSfondoAperto sfondo = ApriSchema(schema, backend.get());
-    if (!sfondo.impostazioni)
-        return std::nullopt;
-    GSettings *impostazioni = sfondo.impostazioni.get();
-    const TVariant impostato(g_settings_get_user_value(impostazioni, ChiaveColore));
-    if (!impostato || !g_variant_is_of_type(impostato.get(), G_VARIANT_TYPE_STRING))
-        return std::nullopt;
-    if (sfondo.haSfumatura && LeggiTesto(impostazioni, ChiaveSfumatura) != SfumaturaTinta)
-        return std::nullopt;
-    return HexToColor(g_variant_get_string(impostato.get(), nullptr)).value_or(0);
-}
-
-void ScriviColoreGSettings(TColor rgb)
+// Every schema installed takes the colour; a trial checks each step as the
+// write would and writes nothing.
+void ScriviOProva(TColor rgb, bool prova)
 {
     const TBackend backend = BackendAggiornato();
     std::vector<TSfondoAperto> sfondi;
@@ -283,7 +272,48 @@ void ScriviColoreGSettings(TColor rgb)
             voci.push_back({sfondo.percorso + ChiaveSfumatura, SfumaturaTinta});
     }
     if (const auto keyfile = FileKeyfile(backend.get()))
-        ScriviNelKeyfile(*keyfile, voci);
-    else
+        ScriviNelKeyfile(*keyfile, voci, prova);
+    else if (!prova)
         ScriviNelBackend(backend.get(), sfondi, voci, testo);
+}
+
+} // namespace
+
+std::optional<TColor> LeggiColoreGSettings(const char *schema)
+{
+    const TBackend backend = BackendAggiornato();
+    const TSfondoAperto sfondo = ApriSchema(schema, backend.get());
+    if (!sfondo.impostazioni)
+        return std::nullopt;
+    GSettings *impostazioni = sfondo.impostazioni.get();
+    const TVariant impostato(g_settings_get_user_value(impostazioni, ChiaveColore));
+    if (!impostato || !g_variant_is_of_type(impostato.get(), G_VARIANT_TYPE_STRING))
+        return std::nullopt;
+    if (sfondo.haSfumatura && LeggiTesto(impostazioni, ChiaveSfumatura) != SfumaturaTinta)
+        return std::nullopt;
+    return HexToColor(g_variant_get_string(impostato.get(), nullptr)).value_or(0);
+}
+
+void ScriviColoreGSettings(TColor rgb)
+{
+    ScriviOProva(rgb, false);
+}
+
+void ProvaScritturaGSettings(TColor rgb)
+{
+    ScriviOProva(rgb, true);
+}
+
+std::optional<std::string> ProblemaKeyfile()
+{
+    const TBackend backend = BackendPredefinito();
+    const auto keyfile = FileKeyfile(backend.get());
+    if (!keyfile)
+        return std::nullopt;
+    try {
+        ScriviNelKeyfile(*keyfile, {}, true);
+    } catch (const std::exception &errore) {
+        return std::string(errore.what());
+    }
+    return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "colours/colore.h"
 
 #include <optional>
+#include <string>
 
 // The desktops that keep their background in a GSettings schema with the
 // keys primary-color ("#rrggbb") and, where they have it, color-shading-type.
@@ -30,3 +31,15 @@ std::optional<TColor> LeggiColoreGSettings(const char *schema);
 // write the backend drops (dconf with no session bus), throws naming the
 // schema and the key.
 void ScriviColoreGSettings(TColor rgb);
+
+// What ScriviColoreGSettings would meet, without writing: the keys'
+// writability and, with the keyfile backend, the file (it can be read and is
+// valid) and its folder (this user may write there). Throws as the write
+// would.
+void ProvaScritturaGSettings(TColor rgb);
+
+// With the keyfile backend, why its file cannot be taken as it is (it cannot
+// be read, or is not a valid keyfile): GSettings then reads no value from it.
+// Nothing when it can, or with another backend.
+std::optional<std::string> ProblemaKeyfile();
+

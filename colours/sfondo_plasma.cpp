@@ -147,20 +147,35 @@ std::optional<TColor> LeggiColorePlasma()
     }
 }
 
+namespace {
+
+// The shell that takes the colour. Outside Plasma's session a shell that is
+// not there now will not come, and there is nothing to do; in its session a
+// missing shell throws.
+TConnessione ShellPerAssegnare(bool sessionePlasma)
+{
+    TConnessione connessione = ApriShell(sessionePlasma);
+    if (connessione || !sessionePlasma)
+        return connessione;
+    throw std::runtime_error(AttesaImpostata.count() > 0
+                                 ? "La shell di Plasma (" + std::string(ServizioShell) + ") non ha risposto entro "
+                                     + TestoSecondi(AttesaImpostata) + " secondi: colore di sfondo non assegnato"
+                                 : "La shell di Plasma (" + std::string(ServizioShell)
+                                     + ") non è in esecuzione: colore di sfondo non assegnato");
+}
+
+} // namespace
+
+void ProvaScritturaPlasma(bool sessionePlasma)
+{
+    ShellPerAssegnare(sessionePlasma);
+}
+
 void ScriviColorePlasma(TColor rgb, bool sessionePlasma)
 {
-    // Outside Plasma's session a shell that is not there now will not come.
-    const TConnessione connessione = ApriShell(sessionePlasma);
-    if (!connessione) {
-        if (!sessionePlasma)
-            return;
-        throw std::runtime_error(
-            AttesaImpostata.count() > 0
-                ? "La shell di Plasma (" + std::string(ServizioShell) + ") non ha risposto entro "
-                    + TestoSecondi(AttesaImpostata) + " secondi: colore di sfondo non assegnato"
-                : "La shell di Plasma (" + std::string(ServizioShell)
-                    + ") non è in esecuzione: colore di sfondo non assegnato");
-    }
+    const TConnessione connessione = ShellPerAssegnare(sessionePlasma);
+    if (!connessione)
+        return;
     // Plasma's own form of the colour; any other text written here turns
     // the desktop black.
     std::string colore = "#" + TestoEsadecimale(rgb);

@@ -27,3 +27,7 @@ std::optional<TColor> LeggiColorePlasma();
 // session is Plasma's it throws std::runtime_error once the wait above is
 // over, else nothing is done. A script the shell refuses throws.
 void ScriviColorePlasma(TColor rgb, bool sessionePlasma);
+
+// What ScriviColorePlasma would meet, without writing: in Plasma's session a
+// shell that does not answer within the wait throws as it would.
+void ProvaScritturaPlasma(bool sessionePlasma);

@@ -260,3 +260,30 @@ void ScriviColoreXfce(TColor rgb)
     }
     ImpostaProprieta(xfconf.connessione.get(), proprieta, xfconf.proprieta.get());
 }
+
+void ProvaScritturaXfce()
+{
+    const TXfconf xfconf = ApriXfconf();
+    if (!xfconf.proprieta)
+        return;
+    for (const std::string &cartella : SfondiPresenti(xfconf.proprieta.get())) {
+        for (const char *nome : {ProprietaColore, ProprietaStile}) {
+            const std::string proprieta = cartella + nome;
+            TErrore errore;
+            const TVariant bloccata
+                = ChiamaXfconf(xfconf.connessione.get(), "IsPropertyLocked",
+                               g_variant_new("(ss)", CanaleDesktop, proprieta.c_str()), G_VARIANT_TYPE("(b)"), errore);
+            if (!bloccata) {
+                g_dbus_error_strip_remote_error(errore.get());
+                throw std::runtime_error("Impossibile scrivere la proprietà " + proprieta + " del canale xfconf "
+                                         + CanaleDesktop + ": " + (errore ? errore->message : "nessuna risposta"));
+            }
+            gboolean valore = FALSE;
+            g_variant_get(bloccata.get(), "(b)", &valore);
+            if (valore)
+                throw std::runtime_error("Impossibile scrivere la proprietà " + proprieta + " del canale xfconf "
+                                         + CanaleDesktop + ": la proprietà è bloccata dall'amministratore");
+        }
+    }
+}
+

@@ -18,3 +18,7 @@ std::optional<TColor> LeggiColoreXfce();
 // running is skipped. Throws std::runtime_error when the daemon refuses a
 // write (a locked channel).
 void ScriviColoreXfce(TColor rgb);
+
+// What ScriviColoreXfce would meet, without writing: a running daemon is
+// asked whether the background properties are locked.
+void ProvaScritturaXfce();

@@ -1,12 +1,15 @@
 #include "entry/finestra.h"
 
 #include "app/avvio_parallelo.h"
+#include "colours/desktop.h"
+#include "settings/archivio_tabx.h"
 #include "parameters/processo.h"
 #include "ui/frmMain.h"
 #include "ui/traduzioni_qt.h"
 
 #include <QApplication>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,7 +17,12 @@ int EseguiFinestra(int argc, char **argv, const char *parametri, const char *pas
 {
     RiceviPasswordDellAmbiente(passwordAmbiente);
     // The start-up's database and desktop work runs while the toolkit starts.
-    TAvvioParallelo avvio(parametri ? std::optional<std::string>(parametri) : std::nullopt);
+    const auto desktop = DesktopDellaSessione();
+    TAvvioParallelo avvio(parametri ? std::optional<std::string>(parametri) : std::nullopt, *desktop,
+                          [](const TParametri &letti) {
+                              return std::make_unique<TArchivioTABX>(letti.Connessione, letti.CodiceUtente,
+                                                                     TArchivioTABX::TUso::LetturaScrittura);
+                          });
 
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velaturo"));

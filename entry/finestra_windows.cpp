@@ -1,8 +1,11 @@
 #include "entry/finestra.h"
 
 #include "app/avvio_parallelo.h"
+#include "colours/desktop.h"
+#include "settings/archivio_tabx.h"
 #include "ui_win32/frmMain.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,7 +14,12 @@
 int EseguiFinestra(int, char **, const char *parametri, const char *)
 {
     // The start-up's database and desktop work runs while the window is built.
-    TAvvioParallelo avvio(parametri ? std::optional<std::string>(parametri) : std::nullopt);
+    const auto desktop = DesktopDellaSessione();
+    TAvvioParallelo avvio(parametri ? std::optional<std::string>(parametri) : std::nullopt, *desktop,
+                          [](const TParametri &letti) {
+                              return std::make_unique<TArchivioTABX>(letti.Connessione, letti.CodiceUtente,
+                                                                     TArchivioTABX::TUso::LetturaScrittura);
+                          });
     TfrmMain frmMain(avvio);
     return frmMain.AvvioRiuscito() ? frmMain.Esegui() : 1;
 }

@@ -1,3 +1,4 @@
+#include "colours/desktop.h"
 #include "colours/sfondo_desktop.h"
 #include "entry/finestra.h"
 #include "follow/segui.h"
@@ -21,12 +22,14 @@ int main(int argc, char **argv)
     if (const auto esito = RispondiOpzioni(argomenti))
         return *esito;
 
-    if (argomenti.Verifica)
-        Verifica(argomenti.Parametri);
-    if (argomenti.Silenzioso)
-        Sincronizza(argomenti.Parametri);
-    if (argomenti.Segui)
-        Segui(argomenti.Parametri);
+    if (argomenti.Verifica || argomenti.Silenzioso || argomenti.Segui) {
+        const auto desktop = DesktopDellaSessione();
+        if (argomenti.Verifica)
+            Verifica(argomenti.Parametri, *desktop);
+        if (argomenti.Silenzioso)
+            Sincronizza(argomenti.Parametri, *desktop);
+        Segui(argomenti.Parametri, *desktop);
+    }
 
     return AvviaFinestra(argc, argv, argomenti.Parametri ? argomenti.Parametri->c_str() : nullptr);
 }

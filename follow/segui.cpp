@@ -1,15 +1,15 @@
 #include "follow/segui.h"
 
+#include "app/avvio_logon.h"
 #include "app/stato_main.h"
 #include "app/testo_avvio.h"
-#include "colours/sessione_desktop.h"
 #include "follow/attesa_notifiche.h"
 #include "follow/ciclo_eventi.h"
 #include "follow/fine_sessione.h"
 #include "follow/istanza_unica.h"
-#include "follow/riallinea.h"
 #include "parameters/parametri.h"
 #include "parameters/rapporto_silenzioso.h"
+#include "settings/archivio_tabx.h"
 #include "settings/database.h"
 #include "settings/fine_processo.h"
 #include "silent/limiti_silenziosi.h"
@@ -29,9 +29,6 @@ public:
     void MostraColoreCorvida(TColor) override {}
     void MostraAssegnazioneAutomatica(bool) override {}
 };
-
-// As at logon: the desktop may come up after the program starts.
-constexpr int AttesaDesktopSecondi = 15;
 
 void Avviso(const std::string &riga)
 {
@@ -55,7 +52,7 @@ std::unique_ptr<TIstanzaUnica> IstanzaDellaSessione()
 
 } // namespace
 
-void Segui(const std::optional<std::string> &testo)
+void Segui(const std::optional<std::string> &testo, TDesktop &desktop)
 {
     const std::unique_ptr<TIstanzaUnica> istanza = IstanzaDellaSessione();
     CaricaClientDatabase();
@@ -68,28 +65,31 @@ void Segui(const std::optional<std::string> &testo)
         }
         for (const std::string &avviso : parametri.Avvisi)
             Avviso(avviso);
-        if (const auto motivo = SessioneSenzaDesktop()) {
-            Avviso(*motivo);
-            TerminaDopoChiusuraConnessioni(0);
-        }
-        ImpostaAttesaDesktop(std::chrono::seconds(AttesaDesktopSecondi));
+        TArchivioTABX archivio(parametri.Connessione, parametri.CodiceUtente, TArchivioTABX::TUso::LetturaScrittura);
         TVistaMuta vista;
-        TStatoMain stato(vista);
+        TStatoMain stato(vista, desktop);
+        TRisultatoLogon risultato;
         {
-            // The start-up within the logon's bound, as --sync runs it.
+            // The logon's start-up within the logon's bound, as --sync runs it.
             const int limite = parametri.Connessione.AttesaSecondi + MargineSecondi;
             const TSorvegliante sorvegliante(std::chrono::seconds(limite),
                                              [limite] { return MessaggioTempoScaduto(limite); });
-            stato.FormCreate(parametri);
+            risultato = EseguiAvvioAlLogon(archivio, desktop, stato);
         }
-        if (!stato.ColoreCorvidaSalvato())
-            Avviso(AvvisoColoreMancante(stato.Utente(), stato.DescrizioneDatabase()));
+        // A session no backend knows has nothing to follow.
+        if (risultato.Esito == TEsitoAvvio::SenzaDesktop) {
+            if (!risultato.MotivoSenzaDesktop.empty())
+                Avviso(risultato.MotivoSenzaDesktop);
+            TerminaDopoChiusuraConnessioni(0);
+        }
+        if (risultato.Esito == TEsitoAvvio::NessunColore)
+            Avviso(AvvisoColoreMancante(parametri.CodiceUtente, risultato));
 
         TAttesaNotifiche attesa;
         const TFineSessione fineSessione(
             [&attesa] { attesa.Notifica(TAttesaNotifiche::TMotivo::FineSessione); });
         const TFineCiclo fine = SeguiEventi(
-            parametri.Connessione, stato.Utente(), [&stato] { Riallinea(stato); }, attesa, Avviso);
+            parametri.Connessione, parametri.CodiceUtente, [&stato] { stato.Riallinea(); }, attesa, Avviso);
         if (fine.tipo == TFineCiclo::TTipo::EventiImpossibili)
             Avviso(fine.motivo);
     } catch (const std::exception &errore) {

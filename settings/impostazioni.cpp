@@ -190,3 +190,24 @@ void ScriviImpostazione(TDatabase &database, const std::string &nome, std::int32
         transazione.Conferma();
     });
 }
+
+// The same selection as the reads, so that the rows come in the same order.
+std::vector<std::int32_t> CodiciRighe(TDatabase &database, const std::string &nome, std::int32_t utente)
+{
+    return ConRiprova(database, [&] {
+        std::vector<std::int32_t> codici;
+        TTransazione transazione(database);
+        TQuery query(database, transazione);
+        query.ImpostaSQL({"SELECT CODICE FROM TABX", "WHERE (NOME = :NOME)", CondizioneUtente(utente)});
+        query.LegaTesto("NOME", nome);
+        LegaUtente(query, utente);
+        transazione.Avvia(TAccesso::Lettura);
+        query.Apri();
+        for (; !query.FineDati(); query.Successivo())
+            codici.push_back(static_cast<std::int32_t>(query.CampoIntero("CODICE")));
+        query.Chiudi();
+        transazione.Conferma();
+        return codici;
+    });
+}
+

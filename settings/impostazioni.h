@@ -29,3 +29,8 @@ std::vector<std::string> LeggiImpostazioni(TDatabase &database, const std::vecto
 // CODICE, in one transaction of its own.
 void ScriviImpostazione(TDatabase &database, const std::string &nome, std::int32_t utente,
                         const std::string &valore);
+
+// The CODICE of every row of a named setting of a user, in the order the
+// reads above meet them: the first is the one they take.
+std::vector<std::int32_t> CodiciRighe(TDatabase &database, const std::string &nome, std::int32_t utente);
+

@@ -18,8 +18,3 @@ std::string MessaggioTempoScaduto(int secondi);
 
 // The failure when the parameters could not be read within MargineSecondi.
 std::string MessaggioParametriNonLetti();
-
-// The notice for a user with no valid colour stored, without the program's
-// name in front. What an administrator looks for in the logon logs to find
-// the users still to be configured: keep the wording stable.
-std::string AvvisoColoreMancante(std::int32_t utente, const std::string &database);

@@ -1,14 +1,13 @@
 #include "silent/sincronizza.h"
 
-#include "app/stato_main.h"
+#include "app/avvio_logon.h"
 #include "app/testo_avvio.h"
-#include "colours/sessione_desktop.h"
 #include "parameters/parametri.h"
 #include "parameters/rapporto_silenzioso.h"
 #include "settings/apertura_connessione.h"
 #include "settings/database.h"
 #include "settings/fine_processo.h"
-#include "settings/impostazioni.h"
+#include "settings/archivio_tabx.h"
 #include "silent/limiti_silenziosi.h"
 #include "silent/sorvegliante.h"
 
@@ -18,20 +17,6 @@
 #include <utility>
 
 namespace {
-
-// Nothing to show in the silent mode.
-class TVistaMuta : public TVistaMain
-{
-public:
-    void MostraColoreWindows(TColor) override {}
-    void MostraColoreCorvida(TColor) override {}
-    void MostraAssegnazioneAutomatica(bool) override {}
-};
-
-// At logon the desktop may come up after this program starts (Plasma's
-// shell): reading and assigning the colour wait for it this long at most,
-// well within the start-up's time limit.
-constexpr int AttesaDesktopSecondi = 15;
 
 // An opening of the connection still waiting at its bound: there is nothing
 // else to do at logon, so the failure is reported as the start-up's own and
@@ -62,13 +47,7 @@ std::string MessaggioParametriNonLetti()
         + std::to_string(MargineSecondi) + " secondi";
 }
 
-std::string AvvisoColoreMancante(std::int32_t utente, const std::string &database)
-{
-    return "nessun colore Corvida valido per il codice utente " + std::to_string(utente) + " ("
-        + database + ")";
-}
-
-void Sincronizza(const std::optional<std::string> &testo)
+void Sincronizza(const std::optional<std::string> &testo, TDesktop &desktop)
 {
     int esito = 0;
     ImpostaFineAperturaScaduta(FineAperturaScaduta);
@@ -82,24 +61,21 @@ void Sincronizza(const std::optional<std::string> &testo)
         }
         for (const std::string &avviso : parametri.Avvisi)
             SegnalaAvvisoSilenzioso("Velaturo: " + avviso);
-        // A session no backend knows gets nothing written, and says so.
-        if (const auto motivo = SessioneSenzaDesktop()) {
-            SegnalaAvvisoSilenzioso("Velaturo: " + *motivo);
-            TerminaDopoChiusuraConnessioni(0);
-        }
-        ImpostaAttesaDesktop(std::chrono::seconds(AttesaDesktopSecondi));
         const int limite = parametri.Connessione.AttesaSecondi + MargineSecondi;
         const TSorvegliante sorvegliante(std::chrono::seconds(limite),
                                          [limite] { return MessaggioTempoScaduto(limite); });
-        TVistaMuta vista;
-        TStatoMain stato(vista);
-        stato.FormCreate(std::move(parametri));
-        if (!stato.ColoreCorvidaSalvato())
-            SegnalaAvvisoSilenzioso("Velaturo: " + AvvisoColoreMancante(stato.Utente(), stato.DescrizioneDatabase()));
+        TArchivioTABX archivio(std::move(parametri.Connessione), parametri.CodiceUtente,
+                               TArchivioTABX::TUso::LetturaScrittura);
+        const TRisultatoLogon risultato = EseguiAvvioAlLogon(archivio, desktop);
+        // A session no backend knows gets nothing written, and says so.
+        if (risultato.Esito == TEsitoAvvio::SenzaDesktop && !risultato.MotivoSenzaDesktop.empty())
+            SegnalaAvvisoSilenzioso("Velaturo: " + risultato.MotivoSenzaDesktop);
+        if (risultato.Esito == TEsitoAvvio::NessunColore)
+            SegnalaAvvisoSilenzioso("Velaturo: " + AvvisoColoreMancante(parametri.CodiceUtente, risultato));
     } catch (const std::exception &errore) {
         SegnalaFallimentoSilenzioso(std::string(TestoAvvioFallito) + errore.what());
         esito = 1;
     }
-    // The connection closed with the state; the work is done.
+    // The connection closed with the store; the work is done.
     TerminaDopoChiusuraConnessioni(esito);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "colours/desktop.h"
+
 #include <optional>
 #include <string>
 
@@ -8,4 +10,4 @@
 // exit code (0 on success, 1 on failure) as soon as the connection is closed.
 // It ends within a bounded time: 30 seconds for reading the parameters, then
 // the connection's wait ("dbtimeout") plus 30 seconds for the start-up.
-[[noreturn]] void Sincronizza(const std::optional<std::string> &parametri);
+[[noreturn]] void Sincronizza(const std::optional<std::string> &parametri, TDesktop &desktop);

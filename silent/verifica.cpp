@@ -1,17 +1,15 @@
 #include "silent/verifica.h"
 
-#include "app/stato_main.h"
+#include "app/avvio_logon.h"
 #include "app/testo_avvio.h"
 #include "colours/colore_hex.h"
-#include "colours/sessione_desktop.h"
-#include "colours/sfondo_desktop.h"
 #include "colours/testo_colore.h"
 #include "common/testo.h"
 #include "parameters/parametri.h"
 #include "parameters/rapporto_silenzioso.h"
-#include "settings/database.h"
+#include "settings/archivio_tabx.h"
 #include "settings/fine_processo.h"
-#include "settings/impostazioni.h"
+#include "silent/desktop_in_prova.h"
 #include "silent/limiti_silenziosi.h"
 #include "silent/sorvegliante.h"
 
@@ -61,23 +59,6 @@ std::string DescriviTesto(const std::string &testo)
     return testo.empty() ? std::string("nessuno") : "\"" + testo + "\"";
 }
 
-// What the sync's start-up does with what was read (TStatoMain::Avvia): a
-// colour that is not stored leaves the desktop alone; with the switch on,
-// a colour that differs from the desktop's, or a desktop whose colour is
-// not known, is assigned.
-std::string Verdetto(const std::optional<TColor> &corvida, bool assegnazione, const std::optional<TColor> &desktop,
-                     std::int32_t utente, const std::string &database)
-{
-    if (!corvida) {
-        return "niente da fare: " + AvvisoColoreMancante(utente, database);
-    }
-    if (!assegnazione)
-        return "niente da fare: l'assegnazione automatica è spenta";
-    if (desktop && *desktop == *corvida)
-        return "niente da fare: il desktop mostra già " + ColorToHex(*corvida);
-    return "assegnerebbe " + ColorToHex(*corvida);
-}
-
 std::string Da(const TOrigine &origine)
 {
     using TFonte = TOrigine::TFonte;
@@ -121,7 +102,146 @@ void RispondiOrigini(const TParametri &parametri)
         Riga("avviso", avviso);
 }
 
-int Controlla(const std::optional<std::string> &testo)
+// The settings store as the check watches it: the real one, which only
+// reads, with the time its opening took and where it failed.
+class TArchivioOsservato : public TArchivioImpostazioni
+{
+public:
+    explicit TArchivioOsservato(TArchivioImpostazioni &reale) : FReale(reale) {}
+
+    std::string Descrizione() const override { return FReale.Descrizione(); }
+    void Apri() override
+    {
+        const auto inizio = std::chrono::steady_clock::now();
+        FAperto = false;
+        try {
+            FReale.Apri();
+        } catch (const std::exception &errore) {
+            FDurata = std::chrono::steady_clock::now() - inizio;
+            FErroreApertura = errore.what();
+            throw;
+        }
+        FDurata = std::chrono::steady_clock::now() - inizio;
+        FAperto = true;
+    }
+    TImpostazioniLette Leggi() override
+    {
+        try {
+            FLette = FReale.Leggi();
+        } catch (const std::exception &errore) {
+            FErroreLettura = errore.what();
+            throw;
+        }
+        return *FLette;
+    }
+    void SalvaColoreCorvida(const std::string &testo) override { FReale.SalvaColoreCorvida(testo); }
+    void SalvaAssegnazioneAutomatica(const std::string &testo) override
+    {
+        FReale.SalvaAssegnazioneAutomatica(testo);
+    }
+
+    bool Provato() const { return FAperto || FErroreApertura; }
+    bool Aperto() const { return FAperto; }
+    std::chrono::steady_clock::duration Durata() const { return FDurata; }
+    const std::optional<std::string> &ErroreApertura() const { return FErroreApertura; }
+    const std::optional<std::string> &ErroreLettura() const { return FErroreLettura; }
+    const std::optional<TImpostazioniLette> &Lette() const { return FLette; }
+
+private:
+    TArchivioImpostazioni &FReale;
+    bool FAperto = false;
+    std::chrono::steady_clock::duration FDurata{};
+    std::optional<std::string> FErroreApertura;
+    std::optional<std::string> FErroreLettura;
+    std::optional<TImpostazioniLette> FLette;
+};
+
+// The connection and the two settings, as the run found them.
+void RispondiArchivio(const TArchivioOsservato &archivio, const TParametriConnessione &connessione)
+{
+    const std::string dove = "server " + connessione.Server + ", alias " + connessione.Alias + ", utente "
+        + connessione.Utente;
+    if (const auto &errore = archivio.ErroreApertura()) {
+        // The message names the database already.
+        std::string_view messaggio = *errore;
+        if (const std::string nome = archivio.Descrizione() + ": "; messaggio.starts_with(nome))
+            messaggio.remove_prefix(nome.size());
+        Riga("connessione", dove + ": errore dopo " + Millisecondi(archivio.Durata()) + ": " + std::string(messaggio));
+        return;
+    }
+    Riga("connessione", dove + ": raggiunta in " + Millisecondi(archivio.Durata()));
+    if (const auto &errore = archivio.ErroreLettura()) {
+        Riga("impostazioni", "errore: " + *errore);
+        return;
+    }
+    if (const auto &lette = archivio.Lette()) {
+        const auto corvida = HexToColor(lette->ColoreCorvida);
+        Riga("colore Corvida salvato", corvida ? ColorToHex(*corvida)
+                                               : DescriviTesto(lette->ColoreCorvida)
+                                                   + (lette->ColoreCorvida.empty() ? "" : ", non è un colore"));
+        Riga("assegnazione automatica salvata", DescriviTesto(lette->AssegnazioneAutomatica)
+                                                    + (InterruttoreAcceso(lette->AssegnazioneAutomatica)
+                                                           ? ", accesa"
+                                                           : ", spenta"));
+    }
+}
+
+// A setting the user has in more than one row: the rows, and the one the
+// start-up takes (the choice stays the reads' own).
+void RispondiRigheDoppie(TArchivioTABX &reale, const TArchivioOsservato &archivio)
+{
+    if (!archivio.Lette())
+        return;
+    for (const char *nome : {ImpostazioneColoreCorvida, ImpostazioneAssegnazioneAutomatica}) {
+        try {
+            const std::vector<std::int32_t> codici = reale.CodiciRighe(nome);
+            if (codici.size() < 2)
+                continue;
+            std::string elenco;
+            for (const std::int32_t codice : codici)
+                elenco += (elenco.empty() ? "" : ", ") + std::to_string(codice);
+            Riga("avviso", std::to_string(codici.size()) + " righe di " + nome + " per questo utente (CODICE "
+                               + elenco + "): l'avvio usa quella con CODICE " + std::to_string(codici.front()));
+        } catch (const std::exception &errore) {
+            Riga("avviso", std::string("righe di ") + nome + " non elencate: " + errore.what());
+        }
+    }
+}
+
+// The desktop and its colour: as the run read it, else read now.
+void RispondiDesktop(TDesktopInProva &desktop)
+{
+    Riga("desktop", desktop.Descrizione());
+    std::optional<TColoreDesktop> letto = desktop.Letto();
+    if (!letto) {
+        try {
+            letto = desktop.LeggiColore();
+        } catch (const std::exception &lettura) {
+            letto = TColoreDesktop{std::nullopt, lettura.what()};
+        }
+    }
+    Riga("colore del desktop", letto->Colore ? ColorToHex(*letto->Colore) : "sconosciuto: " + letto->Motivo);
+}
+
+// What the logon's start-up did, said as what a --sync would do now.
+std::string Verdetto(const TRisultatoLogon &risultato, std::int32_t utente)
+{
+    switch (risultato.Esito) {
+    case TEsitoAvvio::SenzaDesktop:
+        return "niente da fare: " + risultato.MotivoSenzaDesktop;
+    case TEsitoAvvio::NessunColore:
+        return "niente da fare: " + AvvisoColoreMancante(utente, risultato);
+    case TEsitoAvvio::AssegnazioneSpenta:
+        return "niente da fare: l'assegnazione automatica è spenta";
+    case TEsitoAvvio::GiaUguale:
+        return "niente da fare: il desktop mostra già " + ColorToHex(risultato.ColoreCorvida);
+    case TEsitoAvvio::Assegnato:
+        break;
+    }
+    return "assegnerebbe " + ColorToHex(risultato.ColoreCorvida);
+}
+
+int Controlla(const std::optional<std::string> &testo, TDesktop &desktopReale)
 {
     TParametri parametri;
     try {
@@ -139,76 +259,44 @@ int Controlla(const std::optional<std::string> &testo)
     const TSorvegliante sorvegliante(
         std::chrono::seconds(limite), [limite] { return MessaggioTempoScaduto(limite); }, RispondiTempoScaduto);
 
-    const TParametriConnessione &connessione = parametri.Connessione;
-    const std::string dove = "server " + connessione.Server + ", alias " + connessione.Alias + ", utente "
-        + connessione.Utente;
-    TDatabase database;
+    // The very start-up of --sync, on the settings opened read-only and on
+    // the desktop run dry.
+    TArchivioTABX reale(parametri.Connessione, parametri.CodiceUtente, TArchivioTABX::TUso::Lettura);
+    TArchivioOsservato archivio(reale);
+    TDesktopInProva desktop(desktopReale);
+    std::optional<TRisultatoLogon> risultato;
     std::optional<std::string> errore;
-    std::optional<TColor> corvida;
-    bool assegnazione = false;
-    const auto inizio = std::chrono::steady_clock::now();
     try {
-        ConnettiDatabase(database, connessione);
-        Riga("connessione", dove + ": raggiunta in " + Millisecondi(std::chrono::steady_clock::now() - inizio));
+        risultato = EseguiAvvioAlLogon(archivio, desktop);
+    } catch (const std::exception &fallimento) {
+        errore = fallimento.what();
+    }
+    // In a session no backend knows the start-up stops before the settings:
+    // the administrator still learns whether they can be reached.
+    if (!archivio.Provato()) {
         try {
-            // A read-only transaction: nothing is written, and a login that
-            // may only read is checked as the sync uses it.
-            const std::vector<std::string> testi = LeggiImpostazioni(
-                database, {ImpostazioneColoreCorvida, ImpostazioneAssegnazioneAutomatica}, parametri.CodiceUtente);
-            corvida = HexToColor(testi[0]);
-            assegnazione = InterruttoreAcceso(testi[1]);
-            if (corvida)
-                Riga("colore Corvida salvato", ColorToHex(*corvida));
-            else
-                Riga("colore Corvida salvato",
-                     DescriviTesto(testi[0]) + (testi[0].empty() ? "" : ", non è un colore"));
-            Riga("assegnazione automatica salvata",
-                 DescriviTesto(testi[1]) + (assegnazione ? ", accesa" : ", spenta"));
-        } catch (const std::exception &lettura) {
-            errore = lettura.what();
-            Riga("impostazioni", std::string("errore: ") + lettura.what());
+            archivio.Apri();
+            archivio.Leggi();
+        } catch (const std::exception &) {
+            // Told by RispondiArchivio.
         }
-    } catch (const std::exception &apertura) {
-        errore = apertura.what();
-        // The message names the database already.
-        std::string_view messaggio = apertura.what();
-        if (const std::string nome = database.Descrizione() + ": "; messaggio.starts_with(nome))
-            messaggio.remove_prefix(nome.size());
-        Riga("connessione", dove + ": errore dopo " + Millisecondi(std::chrono::steady_clock::now() - inizio) + ": "
-                                + std::string(messaggio));
     }
 
-    const TDesktopSessione desktop = DescriviDesktopSessione();
-    std::optional<TColor> mostrato;
-    std::string motivo = desktop.MotivoSenzaColore;
-    try {
-        mostrato = LeggiColoreFondoSessione();
-    } catch (const std::exception &lettura) {
-        motivo = lettura.what();
-    }
-    Riga("desktop", desktop.Nome);
-    Riga("colore del desktop", mostrato ? ColorToHex(*mostrato) : "sconosciuto: " + motivo);
-
-    if (database.Connesso())
-        database.Chiudi();
-    // In a session no backend knows, the sync stops before the database
-    // and writes nothing.
-    if (const auto senzaDesktop = SessioneSenzaDesktop()) {
-        Riga("--sync adesso", "niente da fare: " + *senzaDesktop);
-        return 0;
-    }
+    RispondiArchivio(archivio, parametri.Connessione);
+    RispondiRigheDoppie(reale, archivio);
+    RispondiDesktop(desktop);
     if (errore) {
         Riga("--sync adesso", "fallirebbe: " + *errore);
         return 1;
     }
-    Riga("--sync adesso", Verdetto(corvida, assegnazione, mostrato, parametri.CodiceUtente, database.Descrizione()));
+    Riga("--sync adesso", Verdetto(*risultato, parametri.CodiceUtente));
     return 0;
 }
 
 } // namespace
 
-void Verifica(const std::optional<std::string> &testo)
+void Verifica(const std::optional<std::string> &testo, TDesktop &desktop)
 {
     // The connection is closed by now.
-    TerminaDopoChiusuraConnessioni(Controlla(testo));
+    TerminaDopoChiusuraConnessioni(Controlla(testo, desktop));
 }

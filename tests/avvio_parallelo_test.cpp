@@ -1,4 +1,5 @@
 #include "app/avvio_parallelo.h"
+#include "tests/support/stato_reale.h"
 #include "ui/frmMain.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/desktop_test.h"
@@ -50,7 +51,7 @@ protected:
 
 TEST_F(AvvioParalleloTest, TheWindowShowsWhatTheStartUpDidAndItsCommandsUseTheSameState)
 {
-    TAvvioParallelo avvio(ServerFirebird().Parametri("12"));
+    TAvvioParallelo avvio(ServerFirebird().Parametri("12"), DesktopReale(), ArchivioTABX);
     TfrmMain finestra(avvio);
     ASSERT_TRUE(finestra.AvvioRiuscito());
 
@@ -79,7 +80,7 @@ TEST_F(AvvioParalleloTest, AFailedStartUpIsReportedAndShowsOnlyWhatItReached)
             testo = dialogo.text();
             return dialogo.button(QMessageBox::Ok);
         });
-        TAvvioParallelo avvio(parametri);
+        TAvvioParallelo avvio(parametri, DesktopReale(), ArchivioTABX);
         TfrmMain finestra(avvio);
         ASSERT_TRUE(risposta.Visto());
         EXPECT_FALSE(finestra.AvvioRiuscito());
@@ -102,7 +103,8 @@ TEST_F(AvvioParalleloTest, ANetworkThatGoesSilentOnceConnectedEndsTheStartUpWith
         return dialogo.button(QMessageBox::Ok);
     });
     TAvvioParallelo avvio("Codice_utente 12 DBServer " + inoltro.Server() + " DBalias " + server.alias + " DBuser "
-                          + server.utente + " DBpassword " + server.password + " dbtimeout 1");
+                          + server.utente + " DBpassword " + server.password + " dbtimeout 1",
+                          DesktopReale(), ArchivioTABX);
     TfrmMain finestra(avvio);
     ASSERT_TRUE(risposta.Visto());
     EXPECT_FALSE(finestra.AvvioRiuscito());

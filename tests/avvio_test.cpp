@@ -1,4 +1,5 @@
 #include "app/stato_main.h"
+#include "tests/support/stato_reale.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/desktop_test.h"
 #include "tests/support/tabella.h"
@@ -29,7 +30,7 @@ protected:
     std::string Avvia(const std::string &parametri)
     {
         try {
-            frmMain.FormCreate(parametri);
+            frmMain.Avvia(parametri);
         } catch (const std::exception &errore) {
             return errore.what();
         }
@@ -38,7 +39,7 @@ protected:
 
     TTabellaTest tabella;
     TVistaRegistrata vista;
-    TStatoMain frmMain{vista};
+    TStatoReale frmMain{vista};
 };
 
 } // namespace
@@ -53,7 +54,7 @@ TEST_F(AvvioTest, SwitchOnWithDifferentColoursAssignsTheDesktop)
     EXPECT_EQ(vista.Eventi, (Eventi{"Windows 102030", "Corvida 00FF80", "Switch on", "Windows 00FF80"}));
     EXPECT_EQ(LeggiPrimaryColor(), "#00ff80");
     EXPECT_EQ(PixelRadice(), RGBColore(0x00, 0xFF, 0x80));
-    EXPECT_EQ(frmMain.ColoreWindows(), RGBColore(0x00, 0xFF, 0x80));
+    EXPECT_EQ(frmMain->ColoreDesktop(), RGBColore(0x00, 0xFF, 0x80));
     // Nothing is written: the switch already reads "1".
     EXPECT_EQ(tabella.Righe(), (std::vector<TRiga>{{1, Colore, "#00ff80", 12}, {2, Switch, "1", 12}}));
 }
@@ -68,18 +69,18 @@ TEST_F(AvvioTest, SwitchOnWithEqualColoursLeavesTheDesktop)
     EXPECT_EQ(Avvia(ServerFirebird().Parametri("12")), "");
     EXPECT_EQ(vista.Eventi, (Eventi{"Windows 00FF80", "Corvida 00FF80", "Switch on"}));
     EXPECT_EQ(LeggiPrimaryColor(), "#00FF80");
-    EXPECT_TRUE(frmMain.AssegnazioneAutomatica());
+    EXPECT_TRUE(frmMain->AssegnazioneAutomatica());
 }
 
 namespace {
 
 // The start-up of a user with the colour 00FF80 and the switch's text stored.
-void AvviaConSwitch(TTabellaTest &tabella, TStatoMain &frm, const std::string &testo)
+void AvviaConSwitch(TTabellaTest &tabella, TStatoReale &frm, const std::string &testo)
 {
     tabella.Svuota();
     tabella.Inserisci({1, Colore, "00FF80", 12});
     tabella.Inserisci({2, Switch, testo, 12});
-    frm.FormCreate(ServerFirebird().Parametri("12"));
+    frm.Avvia(ServerFirebird().Parametri("12"));
 }
 
 } // namespace
@@ -89,10 +90,10 @@ TEST_F(AvvioTest, SwitchOneWithBlanksAroundIsOnAndWritesNothing)
     // CHAR padding, or a tool that wrote a blank or a line end.
     for (const std::string testo : {" 1", "1 ", "1   ", "\t1\r\n"}) {
         TVistaRegistrata vistaCaso;
-        TStatoMain frm(vistaCaso);
+        TStatoReale frm(vistaCaso);
         AvviaConSwitch(tabella, frm, testo);
-        EXPECT_TRUE(frm.AssegnazioneAutomatica()) << testo;
-        EXPECT_EQ(frm.ColoreWindows(), RGBColore(0x00, 0xFF, 0x80)) << testo;
+        EXPECT_TRUE(frm->AssegnazioneAutomatica()) << testo;
+        EXPECT_EQ(frm->ColoreDesktop(), RGBColore(0x00, 0xFF, 0x80)) << testo;
         EXPECT_EQ(tabella.Righe(), (std::vector<TRiga>{{1, Colore, "00FF80", 12}, {2, Switch, testo, 12}}));
         ImpostaPrimaryColor("#102030");
     }
@@ -102,9 +103,9 @@ TEST_F(AvvioTest, AnyOtherSwitchTextLeavesItOffAndWritesNothing)
 {
     for (const std::string testo : {"true", "0", "", "11", "1x", "l"}) {
         TVistaRegistrata vistaCaso;
-        TStatoMain frm(vistaCaso);
+        TStatoReale frm(vistaCaso);
         AvviaConSwitch(tabella, frm, testo);
-        EXPECT_FALSE(frm.AssegnazioneAutomatica()) << testo;
+        EXPECT_FALSE(frm->AssegnazioneAutomatica()) << testo;
         EXPECT_EQ(vistaCaso.Eventi, (Eventi{"Windows 102030", "Corvida 00FF80"})) << testo;
         EXPECT_EQ(tabella.Righe(), (std::vector<TRiga>{{1, Colore, "00FF80", 12}, {2, Switch, testo, 12}}));
     }
@@ -117,9 +118,9 @@ TEST_F(AvvioTest, UnreadableOrMissingColourFallsBackToTheDesktopsAndStoresNothin
         tabella.Svuota();
         tabella.Inserisci({1, Colore, testo, 12});
         TVistaRegistrata vistaCaso;
-        TStatoMain frm(vistaCaso);
-        frm.FormCreate(ServerFirebird().Parametri("12"));
-        EXPECT_EQ(frm.ColoreCorvida(), RGBColore(0x10, 0x20, 0x30)) << testo;
+        TStatoReale frm(vistaCaso);
+        frm.Avvia(ServerFirebird().Parametri("12"));
+        EXPECT_EQ(frm->ColoreCorvida(), RGBColore(0x10, 0x20, 0x30)) << testo;
         EXPECT_EQ(tabella.Righe().size(), 1u);
     }
     tabella.Svuota();
@@ -140,12 +141,11 @@ TEST_F(AvvioTest, UserCodeZeroOrLessUsesTheRowsOfNoUserAndOneThatIsNotANumberIsR
     EXPECT_TRUE(vista.Eventi.empty());
     EXPECT_EQ(LeggiPrimaryColor(), "#102030");
 
-    for (const auto &[testo, codice] : {std::pair{"0", 0}, std::pair{"-5", -5}}) {
+    for (const char *testo : {"0", "-5"}) {
         TVistaRegistrata vistaCaso;
-        TStatoMain frm(vistaCaso);
-        frm.FormCreate(ServerFirebird().Parametri(testo));
-        EXPECT_EQ(frm.Utente(), codice);
-        EXPECT_EQ(frm.ColoreCorvida(), RGBColore(0xBB, 0xBB, 0xBB)) << testo;
+        TStatoReale frm(vistaCaso);
+        frm.Avvia(ServerFirebird().Parametri(testo));
+        EXPECT_EQ(frm->ColoreCorvida(), RGBColore(0xBB, 0xBB, 0xBB)) << testo;
     }
     EXPECT_EQ(LeggiPrimaryColor(), "#bbbbbb");
 }
@@ -172,8 +172,8 @@ TEST_F(AvvioTest, FailuresStopTheStartUpWhereTheyHappen)
     EXPECT_EQ(vista.Eventi, (Eventi{"Windows 102030"}));
 
     TVistaRegistrata vistaSenzaServer;
-    TStatoMain senzaServer(vistaSenzaServer);
-    EXPECT_THROW(senzaServer.FormCreate(server.Parametri("12", server.utente, "sbagliata")),
+    TStatoReale senzaServer(vistaSenzaServer);
+    EXPECT_THROW(senzaServer.Avvia(server.Parametri("12", server.utente, "sbagliata")),
                  std::runtime_error);
     EXPECT_TRUE(vistaSenzaServer.Eventi.empty());
 }
@@ -206,9 +206,9 @@ TEST_F(AvvioTest, FailuresSayWhatFailedThenWhereAndWhy)
     };
     for (const TCaso &caso : casi) {
         TVistaRegistrata vistaCaso;
-        TStatoMain stato(vistaCaso);
+        TStatoReale stato(vistaCaso);
         try {
-            stato.FormCreate(caso.parametri);
+            stato.Avvia(caso.parametri);
             ADD_FAILURE() << caso.parametri;
         } catch (const std::exception &errore) {
             EXPECT_EQ(std::string(errore.what()).rfind(caso.inizio, 0), 0u) << errore.what();
@@ -219,7 +219,7 @@ TEST_F(AvvioTest, FailuresSayWhatFailedThenWhereAndWhy)
     tabella.Inserisci({1, Colore, "00FF80", 12});
     ASSERT_EQ(Avvia(server.Parametri("12", server.utenteSolaLettura, server.passwordSolaLettura)), "");
     try {
-        frmMain.ImpostaColoreCorvida(RGBColore(0xAB, 0xCD, 0xEF));
+        frmMain->ImpostaColoreCorvida(RGBColore(0xAB, 0xCD, 0xEF));
         ADD_FAILURE() << "the store was not refused";
     } catch (const std::exception &errore) {
         EXPECT_EQ(std::string(errore.what())
@@ -247,29 +247,29 @@ protected:
 
 TEST_F(OperazioniTest, NewCorvidaColourIsStoredAndFollowedByTheDesktopWhenTheSwitchIsOn)
 {
-    frmMain.ImpostaColoreCorvida(RGBColore(0x00, 0xA0, 0xFF));
+    frmMain->ImpostaColoreCorvida(RGBColore(0x00, 0xA0, 0xFF));
     EXPECT_EQ(vista.Eventi, (Eventi{"Corvida 00A0FF"}));
     EXPECT_EQ(tabella.Righe(), (std::vector<TRiga>{{1, Colore, "00A0FF", 12}}));
     EXPECT_EQ(LeggiPrimaryColor(), "#102030");
 
-    frmMain.CambiaAssegnazioneAutomatica(true);
+    frmMain->CambiaAssegnazioneAutomatica(true);
     EXPECT_EQ(LeggiPrimaryColor(), "#00a0ff");
     vista.Eventi.clear();
 
-    frmMain.ImpostaColoreCorvida(RGBColore(0x00, 0xA0, 0xFF)); // the same colour: written again
+    frmMain->ImpostaColoreCorvida(RGBColore(0x00, 0xA0, 0xFF)); // the same colour: written again
     EXPECT_EQ(vista.Eventi, (Eventi{"Corvida 00A0FF", "Windows 00A0FF"}));
     EXPECT_EQ(tabella.Righe(), (std::vector<TRiga>{{1, Colore, "00A0FF", 12}, {2, Switch, "1", 12}}));
 }
 
 TEST_F(OperazioniTest, SwitchingOffStoresZeroAndChangesNoColour)
 {
-    frmMain.CambiaAssegnazioneAutomatica(true);
+    frmMain->CambiaAssegnazioneAutomatica(true);
     EXPECT_EQ(LeggiPrimaryColor(), "#00ff80");
     ImpostaPrimaryColor("#102030");
     vista.Eventi.clear();
 
-    frmMain.CambiaAssegnazioneAutomatica(false);
-    frmMain.CambiaAssegnazioneAutomatica(false); // no change of state: nothing runs
+    frmMain->CambiaAssegnazioneAutomatica(false);
+    frmMain->CambiaAssegnazioneAutomatica(false); // no change of state: nothing runs
     EXPECT_EQ(vista.Eventi, (Eventi{"Switch off"}));
     EXPECT_EQ(tabella.Righe().back(), (TRiga{2, Switch, "0", 12}));
     EXPECT_EQ(LeggiPrimaryColor(), "#102030");
@@ -277,9 +277,9 @@ TEST_F(OperazioniTest, SwitchingOffStoresZeroAndChangesNoColour)
 
 TEST_F(OperazioniTest, AssigningAlwaysWritesEvenWithEqualColours)
 {
-    frmMain.AssegnaFondoCorvidaAWindows();
+    frmMain->AssegnaFondoCorvidaAlDesktop();
     ImpostaPrimaryColor("#00FF80");
-    frmMain.AssegnaFondoCorvidaAWindows();
+    frmMain->AssegnaFondoCorvidaAlDesktop();
     EXPECT_EQ(LeggiPrimaryColor(), "#00ff80");
     EXPECT_EQ(vista.Eventi, (Eventi{"Windows 00FF80", "Windows 00FF80"}));
 }
@@ -300,20 +300,20 @@ TEST_F(OperazioniTest, AFailedStoreLeavesTheWindowShowingWhatIsStored)
         vista.Eventi.clear();
         {
             const TVincoloTesto vincolo(tabella, caso.rifiutato);
-            EXPECT_THROW(caso.comando(frmMain), std::runtime_error);
+            EXPECT_THROW(caso.comando(frmMain.Stato()), std::runtime_error);
         }
         EXPECT_EQ(vista.Eventi, caso.attesi);
     }
-    EXPECT_EQ(frmMain.ColoreCorvida(), RGBColore(0x00, 0xFF, 0x80));
-    EXPECT_FALSE(frmMain.AssegnazioneAutomatica());
+    EXPECT_EQ(frmMain->ColoreCorvida(), RGBColore(0x00, 0xFF, 0x80));
+    EXPECT_FALSE(frmMain->AssegnazioneAutomatica());
     EXPECT_EQ(tabella.Righe(), (std::vector<TRiga>{{1, Colore, "00FF80", 12}}));
     EXPECT_EQ(LeggiPrimaryColor(), "#102030");
 
     // Switching off again, refused, leaves the switch on.
-    frmMain.CambiaAssegnazioneAutomatica(true);
+    frmMain->CambiaAssegnazioneAutomatica(true);
     {
         const TVincoloTesto vincolo(tabella, "0");
-        EXPECT_THROW(frmMain.CambiaAssegnazioneAutomatica(false), std::runtime_error);
+        EXPECT_THROW(frmMain->CambiaAssegnazioneAutomatica(false), std::runtime_error);
     }
-    EXPECT_TRUE(frmMain.AssegnazioneAutomatica());
+    EXPECT_TRUE(frmMain->AssegnazioneAutomatica());
 }

@@ -4,6 +4,7 @@
 // reach these calls.
 #include "app/comandi_main.h"
 #include "app/stato_main.h"
+#include "tests/support/stato_reale.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/desktop_test.h"
 #include "tests/support/tabella.h"
@@ -41,16 +42,16 @@ protected:
             tabella.Inserisci(riga);
         ImpostaPrimaryColor(desktop);
         FComandi.reset();
-        FStato = std::make_unique<TStatoMain>(vista);
-        FComandi = std::make_unique<TComandiMain>(*FStato, vista);
-        FStato->FormCreate(ServerFirebird().Parametri("12"));
+        FStato = std::make_unique<TStatoReale>(vista);
+        FComandi = std::make_unique<TComandiMain>(FStato->Stato(), vista);
+        FStato->Avvia(ServerFirebird().Parametri("12"));
         ASSERT_TRUE(FComandi->ConcludiAvvio(nullptr));
         vista.Eventi.clear();
     }
 
     TTabellaTest tabella;
     TVistaRegistrata vista;
-    std::unique_ptr<TStatoMain> FStato;
+    std::unique_ptr<TStatoReale> FStato;
     std::unique_ptr<TComandiMain> FComandi;
     // What the window calls.
     TComandiMain &comandi() { return *FComandi; }
@@ -191,8 +192,8 @@ TEST_F(ComandiTest, AFailedStoreOnClosingKeepsTheWindowOpenOnce)
 TEST_F(ComandiTest, AFailedStartUpIsReportedAndItsWindowStoresAndReadsNothing)
 {
     TVistaRegistrata vistaFallita;
-    TStatoMain statoFallito(vistaFallita);
-    TComandiMain fallita(statoFallito, vistaFallita);
+    TStatoReale statoFallito(vistaFallita);
+    TComandiMain fallita(statoFallito.Stato(), vistaFallita);
     EXPECT_FALSE(fallita.ConcludiAvvio(std::make_exception_ptr(std::runtime_error("Parametri mancanti."))));
     EXPECT_FALSE(fallita.AvvioRiuscito());
     EXPECT_EQ(vistaFallita.Eventi, Eventi{"Start-up box"});
@@ -244,7 +245,7 @@ TEST_F(ComandiTest, AColourUnknownInASessionNoBackendKnowsIsShownAgainWhenARerea
         const TVariabileAmbiente display("DISPLAY", std::nullopt);
         const TVariabileAmbiente desktop("XDG_CURRENT_DESKTOP", "sway");
         const TVariabileAmbiente tipo("XDG_SESSION_TYPE", "wayland");
-        FStato->AggiornaColoreWindows();
+        FStato->Stato().AggiornaColoreDesktop();
         comandi().btnAssegnaFondoCorvidaAWindowsClick();
         EXPECT_EQ(vista.Eventi, (Eventi{"Windows ignoto: " + motivo, "Error box"}));
         EXPECT_EQ(vista.Messaggi, std::vector<std::string>{"Impossibile assegnare il colore al desktop: " + motivo});

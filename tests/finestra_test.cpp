@@ -2,6 +2,7 @@
 // events reaching the window's commands, whose behaviour comandi_test.cpp
 // tests once for both windows.
 #include "app/avvio_parallelo.h"
+#include "tests/support/stato_reale.h"
 #include "app/disposizione_main.h"
 #include "colours/sfondo_desktop.h"
 #include "ui/frmMain.h"
@@ -75,7 +76,7 @@ protected:
     void Apri(const std::string &parametri = ServerFirebird().Parametri("12"))
     {
         finestra.reset();
-        avvio = std::make_unique<TAvvioParallelo>(parametri);
+        avvio = std::make_unique<TAvvioParallelo>(parametri, DesktopReale(), ArchivioTABX);
         finestra = std::make_unique<TfrmMain>(*avvio);
         ASSERT_TRUE(finestra->AvvioRiuscito());
         finestra->show();
@@ -375,7 +376,7 @@ TEST_F(FinestraTest, StartUpFailureShowsTheErrorDialogAndEndsTheEventLoop)
         SCOPED_TRACE(caso.righe.join('|').toStdString());
         TErroreVisto visto;
         TRispostaDialogo<QMessageBox> risposta(AnnotaEChiudi(visto));
-        TAvvioParallelo avvio(caso.parametri);
+        TAvvioParallelo avvio(caso.parametri, DesktopReale(), ArchivioTABX);
         TfrmMain fallita(avvio);
         ASSERT_TRUE(risposta.Visto());
         EXPECT_FALSE(fallita.AvvioRiuscito());

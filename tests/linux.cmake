@@ -82,7 +82,8 @@ endfunction()
 velaturo_service_tests(settings_tests impostazioni_test.cpp)
 velaturo_service_tests(desktop_tests sfondo_linux_test.cpp sfondo_desktop_test.cpp)
 add_dependencies(desktop_tests sonda_desktop)
-velaturo_service_tests(startup_tests avvio_test.cpp comandi_test.cpp sincronizza_test.cpp caricamento_test.cpp)
+velaturo_service_tests(startup_tests avvio_test.cpp comandi_test.cpp sincronizza_test.cpp caricamento_test.cpp
+                       accordo_test.cpp)
 # The follow mode: a server restart and the tries after it take longer.
 add_executable(follow_tests segui_test.cpp support/main_test.cpp)
 target_link_libraries(follow_tests PRIVATE velaturo_test_support Qt6::Network)
@@ -127,3 +128,9 @@ function(velaturo_private_tests target)
 endfunction()
 velaturo_private_tests(system_log_tests registro_sistema_test.cpp)
 velaturo_private_tests(check_tests verifica_test.cpp)
+
+# The start-up's and the commands' rules against a store and a desktop of the
+# tests' own: no services.
+add_executable(rules_tests regole_test.cpp)
+target_link_libraries(rules_tests PRIVATE velaturo_test_support GTest::gtest_main)
+gtest_discover_tests(rules_tests)

@@ -1,4 +1,5 @@
 #include "app/stato_main.h"
+#include "tests/support/stato_reale.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/desktop_test.h"
 #include "tests/support/tabella.h"
@@ -319,22 +320,22 @@ TEST_F(PlasmaTest, TheWindowShowsAndAssignsPlasmasColour)
     const TVariabileAmbiente desktop("XDG_CURRENT_DESKTOP", "KDE");
 
     TVistaRegistrata vista;
-    TStatoMain frm(vista);
-    frm.FormCreate(ServerFirebird().Parametri("12"));
+    TStatoReale frm(vista);
+    frm.Avvia(ServerFirebird().Parametri("12"));
     EXPECT_EQ(vista.Eventi.front(), "Windows 102030");
 
-    frm.AssegnaFondoCorvidaAWindows();
+    frm->AssegnaFondoCorvidaAlDesktop();
     EXPECT_EQ(TPlasma::Desktop(), TPlasma::Entrambi("org.kde.color|#00a0ff"));
     EXPECT_GT(TPlasma::QuotaSchermo(Azzurro, 0.9), 0.9);
 
     // Another desk of the user stores a new colour; back at the front the
     // window reads it, and assigns it.
     tabella.Esegui("UPDATE TABX SET TESTO = 'FF8000' WHERE CODICE = 1");
-    frm.RileggiImpostazioni();
+    frm->RileggiImpostazioni();
     EXPECT_EQ(vista.Eventi.back(), "Corvida FF8000");
-    frm.AssegnaFondoCorvidaAWindows();
+    frm->AssegnaFondoCorvidaAlDesktop();
     EXPECT_EQ(TPlasma::Desktop(), TPlasma::Entrambi("org.kde.color|#ff8000"));
-    frm.AggiornaColoreWindows();
+    frm->AggiornaColoreDesktop();
     EXPECT_EQ(vista.Eventi.back(), "Windows FF8000");
 }
 
@@ -366,11 +367,11 @@ TEST_F(PlasmaTest, ASessionNoBackendKnowsGetsOneLineAndNothingWritten)
     const TVariabileAmbiente desktop("XDG_CURRENT_DESKTOP", "sway");
     const TVariabileAmbiente tipo("XDG_SESSION_TYPE", "wayland");
     TVistaRegistrata vista;
-    TStatoMain frm(vista);
-    frm.FormCreate(ServerFirebird().Parametri("12"));
+    TStatoReale frm(vista);
+    frm.Avvia(ServerFirebird().Parametri("12"));
     EXPECT_EQ(vista.Eventi.front(), "Windows ignoto: " + motivo);
     try {
-        frm.AssegnaFondoCorvidaAWindows();
+        frm->AssegnaFondoCorvidaAlDesktop();
         ADD_FAILURE() << "the assign command did not fail";
     } catch (const std::runtime_error &errore) {
         EXPECT_EQ(std::string(errore.what()), "Impossibile assegnare il colore al desktop: " + motivo);

@@ -207,21 +207,25 @@ TEST_F(SincronizzaTest, AUserWithNoValidColourGetsOneLineNamingTheCodeAndExitsZe
 {
     const TServerFirebird &server = ServerFirebird();
     const std::string riga = "Velaturo: nessun colore Corvida valido per il codice utente 12 (Database "
-        + server.server + ":" + server.alias + ", utente " + server.utente + ")\n";
-    const std::vector<TRiga> casi[] = {
-        {},
-        {{1, Colore, "00A0FF", 13}, {2, Switch, "1", 13}, {3, Colore, "00A0FF", std::nullopt}},
-        {{1, Colore, "", 12}, {2, Switch, "1", 12}},
-        {{1, Colore, "verde", 12}, {2, Switch, "1", 12}},
+        + server.server + ":" + server.alias + ", utente " + server.utente + "): ";
+    const struct {
+        std::vector<TRiga> righe;
+        std::string detto;
+    } casi[] = {
+        {{}, "nessun colore salvato"},
+        {{{1, Colore, "00A0FF", 13}, {2, Switch, "1", 13}, {3, Colore, "00A0FF", std::nullopt}},
+         "nessun colore salvato"},
+        {{{1, Colore, "", 12}, {2, Switch, "1", 12}}, "nessun colore salvato"},
+        {{{1, Colore, "verde", 12}, {2, Switch, "1", 12}}, "il testo salvato \"verde\" non è un colore"},
     };
-    for (const std::vector<TRiga> &righe : casi) {
+    for (const auto &[righe, detto] : casi) {
         tabella.Svuota();
         for (const TRiga &r : righe)
             tabella.Inserisci(r);
 
         const TEsito esito = Sincronizza(Argomenti(server.Parametri("12")));
         EXPECT_EQ(esito.codice, 0) << esito.errori;
-        EXPECT_EQ(esito.errori, riga);
+        EXPECT_EQ(esito.errori, riga + detto + "\n");
         EXPECT_EQ(esito.uscita, "");
         EXPECT_EQ(ColoreNelKeyfile(), "#102030");
         EXPECT_EQ(tabella.Righe(), righe);
@@ -435,7 +439,9 @@ TEST_F(SincronizzaTest, IscPasswordIsTakenOutOfTheEnvironmentOnceRead)
         processo.start(QString::fromStdString(PercorsoServizio("velaturo")), argomenti);
         ASSERT_TRUE(processo.waitForStarted());
         ASSERT_TRUE(muto.waitForNewConnection(30000)) << finestra << processo.readAllStandardError().toStdString();
-        delete muto.nextPendingConnection();
+        // Held open until the environment is read: a closed connection ends
+        // the program.
+        const std::unique_ptr<QTcpSocket> connessione(muto.nextPendingConnection());
         std::ifstream file("/proc/" + std::to_string(processo.processId()) + "/environ", std::ios::binary);
         const std::string voci((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         processo.kill();

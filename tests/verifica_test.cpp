@@ -263,6 +263,14 @@ INSTANTIATE_TEST_SUITE_P(
                          return std::vector<std::string>{"assegnazione automatica salvata: \" 1 \", accesa",
                                                          "--sync adesso: niente da fare: il desktop mostra già 102030"};
                      }},
+        // Two rows of one setting: the first stored is the one taken, and
+        // the check names both.
+        CasoVerdetto{"TwoRowsOfOneSetting",
+                     {{5, Colore, "00A0FF", 12}, {2, Colore, "FF0000", 12}, {3, Switch, "1", 12}},
+                     std::nullopt,
+                     [] { return std::vector<std::string>{"colore Corvida salvato: 00A0FF",
+                      "avviso: 2 righe di ColoreFondoCorvida per questo utente (CODICE 5, 2): l'avvio usa quella con CODICE 5",
+                      "--sync adesso: assegnerebbe 00A0FF"}; }},
         CasoVerdetto{"SwitchOff",
                      {{1, Colore, "00A0FF", 12}, {2, Switch, "true", 12}},
                      std::nullopt,
@@ -274,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [] { return std::vector<std::string>{"colore Corvida salvato: \"verde\", non è un colore",
                       "--sync adesso: niente da fare: nessun colore Corvida valido per il codice utente 12 (Database "
                           + ServerFirebird().server + ":" + ServerFirebird().alias + ", utente "
-                          + ServerFirebird().utente + ")"}; }},
+                          + ServerFirebird().utente + "): il testo salvato \"verde\" non è un colore"}; }},
         // A desktop this program does not know: the X root window, here of
         // a display that is not there.
         CasoVerdetto{"UnknownDesktop",
@@ -366,6 +374,6 @@ TEST_F(VerificaTest, AFrozenServerIsGivenUpAfterTheConnectionWait)
     ASSERT_EQ(connessione.rfind(inizio, 0), 0u) << esito.uscita;
     EXPECT_GE(std::stoi(connessione.substr(inizio.size())), 900) << connessione;
     EXPECT_NE(connessione.find("nessuna risposta dal server entro 1 secondo"), std::string::npos) << connessione;
-    EXPECT_EQ(Riga(esito, "--sync adesso").rfind("--sync adesso: fallirebbe: Database ", 0), 0u) << esito.uscita;
+    EXPECT_EQ(Riga(esito, "--sync adesso").rfind("--sync adesso: fallirebbe: Impossibile connettersi al database: Database ", 0), 0u) << esito.uscita;
     EXPECT_EQ(tabella.Righe(), prima);
 }

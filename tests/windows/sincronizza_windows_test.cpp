@@ -13,6 +13,7 @@
 
 #include <windows.h>
 #include <knownfolders.h>
+#include <sddl.h>
 #include <shlobj.h>
 
 #include <filesystem>
@@ -226,7 +227,7 @@ TEST_F(SincronizzaWindows, IlControlloDiceCheCosaFarebbeLaSincronizzazioneSenzaS
         std::string verdetto;
     };
     for (const TCaso &caso : {TCaso{server.password, 0, "--sync adesso: assegnerebbe 00A0FF"},
-                              TCaso{"Sbagliata-7Qx", 1, "--sync adesso: fallirebbe: Database " + server.server}}) {
+                              TCaso{"Sbagliata-7Qx", 1, "--sync adesso: fallirebbe: Impossibile connettersi al database: Database " + server.server}}) {
         TProcessoProva processo = Controlla(server.Parametri("12", server.utente, caso.password));
         ASSERT_TRUE(processo.Avviato());
         EXPECT_EQ(processo.Attendi(), caso.codice);
@@ -450,3 +451,105 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoFile{"NulNelFile", TFileEditor{"DBServer SERVER DBalias ALIAS DBuser UTENTE\r\n", TCodifica::Utf8},
                   TFileEditor{std::string("Codice_utente 12\r\nDBpassword PASSWORD\0\r\n", 40), TCodifica::Utf8},
                   std::nullopt, 1, "non valida: contiene un carattere di controllo (0x00)"}));
+
+namespace {
+
+// A desk state for /check against /sync: the rows, the registry's value
+// (nothing: none), and the parameter text.
+struct TCasoAccordo
+{
+    const char *nome;
+    std::vector<TRiga> righe;
+    std::optional<std::wstring> sfondo;
+    std::string server; // empty: the test server
+    // The key cannot be opened for writing (its rights deny it).
+    bool chiaveBloccata = false;
+};
+
+void PrintTo(const TCasoAccordo &caso, std::ostream *uscita)
+{
+    *uscita << caso.nome;
+}
+
+class SincronizzaAccordo : public SincronizzaWindows, public testing::WithParamInterface<TCasoAccordo>
+{
+protected:
+    void Prepara()
+    {
+        tabella->Svuota();
+        for (const TRiga &riga : GetParam().righe)
+            tabella->Inserisci(riga);
+        ImpostaSfondo(RGB(0x10, 0x20, 0x30));
+        if (!GetParam().sfondo)
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Colors", L"Background");
+        else
+            RegSetKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Colors", L"Background", REG_SZ,
+                            GetParam().sfondo->c_str(),
+                            static_cast<DWORD>((GetParam().sfondo->size() + 1) * sizeof(wchar_t)));
+        Blocca(GetParam().chiaveBloccata);
+    }
+    // Denies everybody the writing of the key, or gives it back.
+    static void Blocca(bool bloccata)
+    {
+        HKEY chiave = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Colors", 0, WRITE_DAC | READ_CONTROL, &chiave)
+            != ERROR_SUCCESS)
+            return;
+        const wchar_t *regole = bloccata ? L"D:(D;;KW;;;WD)(A;;KA;;;WD)" : L"D:(A;;KA;;;WD)";
+        PSECURITY_DESCRIPTOR descrittore = nullptr;
+        if (ConvertStringSecurityDescriptorToSecurityDescriptorW(regole, SDDL_REVISION_1, &descrittore, nullptr)) {
+            RegSetKeySecurity(chiave, DACL_SECURITY_INFORMATION, descrittore);
+            LocalFree(descrittore);
+        }
+        RegCloseKey(chiave);
+    }
+    void TearDown() override { Blocca(false); }
+
+    std::string Parametri() const
+    {
+        const TServerFirebird &server = ServerFirebird();
+        if (GetParam().server.empty())
+            return server.Parametri("12");
+        return "Codice_utente 12 DBServer " + GetParam().server + " DBalias " + server.alias + " DBuser "
+            + server.utente + " DBpassword " + server.password + " DBtimeout 5";
+    }
+};
+
+} // namespace
+
+// The check and the sync on the same desk: the same exit code, and the check
+// says it would assign exactly when the sync writes the colour (the registry
+// or the session's).
+TEST_P(SincronizzaAccordo, IlControlloELaSincronizzazioneDiconoLaStessaCosa)
+{
+    Prepara();
+    const auto registroPrima = SfondoNelRegistro();
+    TProcessoProva controllo = Controlla(Parametri());
+    ASSERT_TRUE(controllo.Avviato());
+    const int codiceControllo = controllo.Attendi();
+    const std::string uscita = controllo.Uscita();
+    EXPECT_EQ(SfondoNelRegistro(), registroPrima) << "the check wrote the registry";
+    EXPECT_EQ(ColoreDiSistema(), RGB(0x10, 0x20, 0x30)) << "the check changed the session's colour";
+    const bool assegnerebbe = Riga(uscita, "--sync adesso").rfind("--sync adesso: assegnerebbe", 0) == 0;
+
+    Prepara();
+    TProcessoProva sincronia = Sincronizza(Parametri());
+    ASSERT_TRUE(sincronia.Avviato());
+    const int codiceSincronia = sincronia.Attendi();
+    const bool scritto = SfondoNelRegistro() != registroPrima || ColoreDiSistema() != RGB(0x10, 0x20, 0x30);
+
+    EXPECT_EQ(codiceControllo, codiceSincronia) << uscita << sincronia.Errori();
+    EXPECT_EQ(assegnerebbe, scritto) << uscita << sincronia.Errori();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stati, SincronizzaAccordo,
+    testing::Values(
+        TCasoAccordo{"ColoreDiverso", {{1, Colore, "00A0FF", 12}, {2, Switch, "1", 12}}, L"16 32 48"},
+        TCasoAccordo{"ColoreUguale", {{1, Colore, "102030", 12}, {2, Switch, "1", 12}}, L"16 32 48"},
+        TCasoAccordo{"SwitchSpento", {{1, Colore, "00A0FF", 12}, {2, Switch, "0", 12}}, L"16 32 48"},
+        TCasoAccordo{"NessunColore", {{2, Switch, "1", 12}}, L"16 32 48"},
+        TCasoAccordo{"ValoreIlleggibile", {{1, Colore, "000000", 12}, {2, Switch, "1", 12}}, L"0,0,0"},
+        TCasoAccordo{"ServerSpento", {{1, Colore, "00A0FF", 12}, {2, Switch, "1", 12}}, L"16 32 48", "127.0.0.1/1"},
+        TCasoAccordo{"ChiaveNonScrivibile", {{1, Colore, "00A0FF", 12}, {2, Switch, "1", 12}}, L"16 32 48", "",
+                     true}));

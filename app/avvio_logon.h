@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/stato_main.h"
+#include "colours/desktop.h"
+#include "settings/archivio_impostazioni.h"
+
+#include <cstdint>
+#include <string>
+
+// What the start-up at logon did, for the mode that ran it to report.
+struct TRisultatoLogon {
+    TEsitoAvvio Esito = TEsitoAvvio::NessunColore;
+    // With SenzaDesktop: why no backend knows the session. The logon then
+    // stops before the settings store: nothing is read and nothing written.
+    std::string MotivoSenzaDesktop;
+    // What was read, as TStatoMain keeps it.
+    TImpostazioniLette Lette;
+    TColoreDesktop Desktop;
+    // The Corvida colour taken: assigned, or already on the desktop.
+    TColor ColoreCorvida = 0;
+    std::string Database;
+};
+
+// The start-up at logon, with no window: the same for the logon sync, its
+// dry run (the check) and the follower, which differ only in the store and
+// the desktop they give it. In a session no backend knows it stops at once;
+// else it runs the state's start-up (TStatoMain::Avvia). At logon the
+// desktop may still be starting: reading and assigning wait a bounded time
+// for it. Throws with the failure's message (what failed, where, why).
+TRisultatoLogon EseguiAvvioAlLogon(TArchivioImpostazioni &archivio, TDesktop &desktop);
+// The same on a state the caller keeps, built on `desktop`: the follower goes
+// on with it (TStatoMain::Riallinea at each change).
+TRisultatoLogon EseguiAvvioAlLogon(TArchivioImpostazioni &archivio, TDesktop &desktop, TStatoMain &stato);
+
+// The notice for a user with no valid colour stored, without the program's
+// name in front: what an administrator looks for in the logon logs to find
+// the users still to be configured (keep the wording of its start stable),
+// then what is stored instead, so that a text that is not a colour reads
+// apart from no colour at all.
+std::string AvvisoColoreMancante(std::int32_t utente, const TRisultatoLogon &risultato);

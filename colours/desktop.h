@@ -1,0 +1,51 @@
+#pragma once
+
+#include "colours/colore.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// The colour a desktop shows, or why it is not known.
+struct TColoreDesktop {
+    std::optional<TColor> Colore;
+    // When there is no colour: one Italian sentence saying why (nothing set,
+    // a picture, a settings file that cannot be read, ...).
+    std::string Motivo;
+};
+
+// The current user's desktop, as the start-up and the window use it. The
+// real one (DesktopDellaSessione) is built once per process by the entry;
+// the tests give the state a fake.
+class TDesktop
+{
+public:
+    virtual ~TDesktop() = default;
+
+    // The desktop and where it keeps its colour, in Italian, for a person
+    // checking the desk.
+    virtual std::string Descrizione() const = 0;
+
+    // Why nothing can be read or assigned in this session, when no backend
+    // knows it: one Italian sentence naming the session. Nothing otherwise.
+    virtual std::optional<std::string> SenzaDesktop() const = 0;
+
+    // The colour the desktop shows now, or why it is not known. A desktop
+    // that keeps no colour of its own differs from every colour. Throws
+    // std::runtime_error when the reading itself fails.
+    virtual TColoreDesktop LeggiColore() = 0;
+
+    // Stores the colour (RGB) for later logons, shows it in the session and
+    // tells running programs. Throws std::runtime_error saying why when the
+    // desktop refuses it or does not keep it; the desktop is then as it was.
+    virtual void AssegnaColore(TColor rgb) = 0;
+
+    // What AssegnaColore would meet, found out without writing anything:
+    // throws what AssegnaColore would throw, as far as it can be known
+    // beforehand (the settings file can be read and is valid, its folder may
+    // be written, the key is not locked, the daemon or shell answers).
+    virtual void ProvaAssegnazione(TColor rgb) = 0;
+};
+
+// The desktop of this process's session, with this platform's backends.
+std::unique_ptr<TDesktop> DesktopDellaSessione();

@@ -1,0 +1,287 @@
+// The Linux desktop: the desktops that keep their background in GSettings
+// (GNOME, Cinnamon, MATE), Xfce's settings daemon, Plasma's shell, and the X
+// root window for a bare window manager.
+#include "colours/desktop.h"
+#include "colours/sessione_desktop.h"
+#include "colours/sfondo_desktop.h"
+
+#include "colours/bus_sessione.h"
+#include "colours/sfondo_backend_linux.h"
+#include "colours/sfondo_gsettings.h"
+#include "colours/sfondo_plasma.h"
+#include "colours/sfondo_x11.h"
+#include "colours/sfondo_xfce.h"
+#include "colours/testo_colore.h"
+#include "common/testo.h"
+
+#include <array>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace {
+
+std::string Variabile(const char *nome)
+{
+    const char *valore = std::getenv(nome);
+    return std::string(nome) + (valore != nullptr && *valore != '\0' ? std::string("=") + valore : " non impostata");
+}
+
+std::string Display()
+{
+    const char *display = std::getenv("DISPLAY");
+    return display != nullptr ? display : "";
+}
+
+class TSfondoGSettings : public TSfondoLinux
+{
+public:
+    explicit TSfondoGSettings(const char *schema) : FSchema(schema) {}
+
+    std::string Descrizione(const std::string &nomi) const override
+    {
+        return std::string("GSettings ") + FSchema + " (" + nomi + ")";
+    }
+    TColoreDesktop Leggi() override
+    {
+        if (const auto colore = LeggiColoreGSettings(FSchema))
+            return {colore, {}};
+        if (auto problema = ProblemaKeyfile())
+            return {std::nullopt, std::move(*problema)};
+        return {std::nullopt, std::string("lo schema ") + FSchema
+                                  + " non è installato, il colore non è mai stato impostato o lo sfondo non è a "
+                                    "tinta unita"};
+    }
+    // Every schema installed takes the colour, whichever desktop the user
+    // logs on to next.
+    void Scrivi(TColor rgb, bool) override { ScriviColoreGSettings(rgb); }
+    void ProvaScrittura(TColor rgb, bool) override { ProvaScritturaGSettings(rgb); }
+
+private:
+    const char *FSchema;
+};
+
+class TSfondoXfce : public TSfondoLinux
+{
+public:
+    std::string Descrizione(const std::string &nomi) const override
+    {
+        return "xfconf, canale xfce4-desktop (" + nomi + ")";
+    }
+    TColoreDesktop Leggi() override
+    {
+        if (const auto colore = LeggiColoreXfce())
+            return {colore, {}};
+        return {std::nullopt,
+                "xfconfd non è in esecuzione sul bus della sessione, o lo sfondo non è un solo colore a tinta unita"};
+    }
+    void Scrivi(TColor rgb, bool) override { ScriviColoreXfce(rgb); }
+    void ProvaScrittura(TColor, bool) override { ProvaScritturaXfce(); }
+};
+
+class TSfondoPlasma : public TSfondoLinux
+{
+public:
+    std::string Descrizione(const std::string &nomi) const override { return "il desktop di " + nomi; }
+    TColoreDesktop Leggi() override
+    {
+        if (const auto colore = LeggiColorePlasma())
+            return {colore, {}};
+        return {std::nullopt, "il desktop non dà un colore a tinta unita"};
+    }
+    void Scrivi(TColor rgb, bool sessioneSua) override { ScriviColorePlasma(rgb, sessioneSua); }
+    void ProvaScrittura(TColor, bool sessioneSua) override { ProvaScritturaPlasma(sessioneSua); }
+};
+
+class TSfondoRadiceX11 : public TSfondoLinux
+{
+public:
+    std::string Descrizione(const std::string &nomi) const override
+    {
+        return "X11, la finestra radice (nessun desktop noto: " + nomi + ")";
+    }
+    TColoreDesktop Leggi() override
+    {
+        if (const auto colore = LeggiColoreSessioneX11())
+            return {colore, {}};
+        const std::string schermo = Display();
+        return {std::nullopt, schermo.empty() ? "nessuno schermo (DISPLAY non è impostata)"
+                                              : "la finestra radice dello schermo " + schermo
+                                    + " non mostra un colore impostato (un'immagine, lo sfondo del server X, o lo "
+                                      "schermo non è raggiungibile)"};
+    }
+    // Shows the colour at once where no desktop draws over the root.
+    void Scrivi(TColor rgb, bool) override { MostraColoreSessioneX11(rgb); }
+    // An X server that is not there is skipped by the write as well.
+    void ProvaScrittura(TColor, bool) override {}
+};
+
+TSfondoGSettings Gnome(SchemaSfondoGnome);
+TSfondoGSettings Cinnamon(SchemaSfondoCinnamon);
+TSfondoGSettings Mate(SchemaSfondoMate);
+TSfondoXfce Xfce;
+TSfondoPlasma Plasma;
+TSfondoRadiceX11 RadiceX11;
+
+struct TNomeDesktop {
+    std::string_view nome;
+    TSfondoLinux *sfondo;
+};
+
+// The names a session gives its desktop in XDG_CURRENT_DESKTOP, and where
+// each of these desktops keeps its background.
+const std::array<TNomeDesktop, 7> NomiDesktop = {{
+    {"GNOME", &Gnome},
+    {"Unity", &Gnome},
+    {"ubuntu", &Gnome},
+    {"X-Cinnamon", &Cinnamon},
+    {"MATE", &Mate},
+    {"XFCE", &Xfce},
+    {"KDE", &Plasma},
+}};
+
+// Every desktop present keeps the colour for later logons, whichever of them
+// the user logs on to next; the X root window shows it at once where no
+// desktop draws over it. Plasma's shell comes first: in its own session a
+// shell that is not there stops the assignment before anything is written.
+// One GSettings entry writes every schema.
+const std::array<TSfondoLinux *, 4> Assegnazione = {&Plasma, &Gnome, &Xfce, &RadiceX11};
+
+// Where the desktop the session runs keeps its colour: the first name in
+// XDG_CURRENT_DESKTOP (a colon-separated list) that is known. Nothing in a
+// session with no desktop this program knows: a bare window manager, whose
+// background is the X root window's.
+TSfondoLinux *SfondoDellaSessione()
+{
+    const char *variabile = std::getenv("XDG_CURRENT_DESKTOP");
+    std::string_view nomi = variabile != nullptr ? variabile : "";
+    while (!nomi.empty()) {
+        const auto fine = nomi.find(':');
+        const std::string_view nome = nomi.substr(0, fine);
+        for (const TNomeDesktop &noto : NomiDesktop) {
+            if (MinuscoloAscii(nome) == MinuscoloAscii(noto.nome))
+                return noto.sfondo;
+        }
+        nomi = fine == std::string_view::npos ? std::string_view() : nomi.substr(fine + 1);
+    }
+    return nullptr;
+}
+
+// Only the session's own desktop is read: another desktop's setting says
+// nothing of what this session shows (GNOME's key keeps the colour of the
+// last GNOME logon whatever ran since).
+TSfondoLinux &SfondoDaLeggere()
+{
+    TSfondoLinux *sfondo = SfondoDellaSessione();
+    return sfondo != nullptr ? *sfondo : RadiceX11;
+}
+
+class TDesktopLinux : public TDesktop
+{
+public:
+    std::string Descrizione() const override
+    {
+        const char *variabile = std::getenv("XDG_CURRENT_DESKTOP");
+        const std::string nomi = variabile != nullptr && *variabile != '\0'
+            ? std::string("XDG_CURRENT_DESKTOP=") + variabile
+            : std::string("XDG_CURRENT_DESKTOP non impostata");
+        return SfondoDaLeggere().Descrizione(nomi);
+    }
+    std::optional<std::string> SenzaDesktop() const override { return SessioneSenzaDesktop(); }
+    TColoreDesktop LeggiColore() override { return SfondoDaLeggere().Leggi(); }
+    void AssegnaColore(TColor rgb) override
+    {
+        const TSfondoLinux *sessione = PrimaDiAssegnare();
+        for (TSfondoLinux *sfondo : Assegnazione)
+            sfondo->Scrivi(rgb, sfondo == sessione);
+    }
+    void ProvaAssegnazione(TColor rgb) override
+    {
+        const TSfondoLinux *sessione = PrimaDiAssegnare();
+        for (TSfondoLinux *sfondo : Assegnazione)
+            sfondo->ProvaScrittura(rgb, sfondo == sessione);
+    }
+
+private:
+    // The session's own desktop; a session no backend knows has nothing to
+    // take the colour: the caller says what failed, this says why.
+    static const TSfondoLinux *PrimaDiAssegnare()
+    {
+        if (const auto motivo = SessioneSenzaDesktop())
+            throw std::runtime_error(*motivo);
+        return SfondoDellaSessione();
+    }
+};
+
+// The usual system colour scheme, RRGGBB, by system colour index. Index 1,
+// the desktop background, is the desktop's own current colour.
+constexpr std::array<const char *, 31> ColoriDiSistema = {
+    "C8C8C8", "000000", "99B4D1", "BFCDDB", "F0F0F0", "FFFFFF", "646464", "000000",
+    "000000", "000000", "B4B4B4", "F4F7FC", "ABABAB", "0078D7", "FFFFFF", "F0F0F0",
+    "A0A0A0", "6D6D6D", "000000", "000000", "FFFFFF", "696969", "E3E3E3", "000000",
+    "FFFFE1", "000000", "0066CC", "B9D1EA", "D7E4F2", "3399FF", "F0F0F0",
+};
+constexpr int IndiceSfondo = 1;
+
+} // namespace
+
+std::unique_ptr<TDesktop> DesktopDellaSessione()
+{
+    return std::make_unique<TDesktopLinux>();
+}
+
+void PreparaProcessoDesktop()
+{
+    EscludiAvvioBusSessione();
+}
+
+// A session that names a known desktop has its backend; any other with an
+// X display has the X root.
+std::optional<std::string> SessioneSenzaDesktop()
+{
+    if (SfondoDellaSessione() != nullptr || !Display().empty())
+        return std::nullopt;
+    return "nessun desktop noto in questa sessione (" + Variabile("XDG_CURRENT_DESKTOP") + ", "
+        + Variabile("XDG_SESSION_TYPE") + ", nessun display X): il colore di sfondo non si può leggere né assegnare";
+}
+
+// Only Plasma's shell may come on the bus after the logon's programs start.
+void ImpostaAttesaDesktop(std::chrono::milliseconds attesa)
+{
+    ImpostaAttesaShellPlasma(attesa);
+}
+
+std::optional<TColor> LeggiColoreFondoSessione()
+{
+    return TDesktopLinux().LeggiColore().Colore;
+}
+
+TColor LeggiColoreFondoWindows()
+{
+    return LeggiColoreFondoSessione().value_or(0);
+}
+
+void ScriviColoreFondoWindows(TColor colore)
+{
+    TDesktopLinux().AssegnaColore(ColorToRGB(colore));
+}
+
+TDesktopSessione DescriviDesktopSessione()
+{
+    TDesktopLinux desktop;
+    const TColoreDesktop colore = desktop.LeggiColore();
+    return {desktop.Descrizione(), colore.Motivo};
+}
+
+TColor ColorToRGB(TColor colore)
+{
+    if (!EColoreDiSistema(colore))
+        return colore;
+    const auto indice = static_cast<std::size_t>(IndiceColoreDiSistema(colore));
+    if (indice == IndiceSfondo)
+        return LeggiColoreFondoWindows();
+    if (indice >= ColoriDiSistema.size())
+        return 0;
+    return HexToColor(ColoriDiSistema[indice]).value_or(0);
+}

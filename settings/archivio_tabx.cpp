@@ -1,0 +1,61 @@
+#include "settings/archivio_tabx.h"
+
+#include "settings/impostazioni.h"
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+TArchivioTABX::TArchivioTABX(TParametriConnessione connessione, std::int32_t utente, TUso uso)
+    : FConnessione(std::move(connessione)), FUtente(utente), FUso(uso)
+{
+    FDatabase.ImpostaNomeDatabase(FConnessione.Server + ':' + FConnessione.Alias);
+    FDatabase.ImpostaCredenziali(FConnessione.Utente, FConnessione.Password);
+    FDatabase.ImpostaAttesaConnessione(FConnessione.AttesaSecondi);
+}
+
+TArchivioTABX::~TArchivioTABX()
+{
+    if (FDatabase.Connesso())
+        FDatabase.Chiudi();
+}
+
+std::string TArchivioTABX::Descrizione() const
+{
+    return FDatabase.Descrizione();
+}
+
+void TArchivioTABX::Apri()
+{
+    FDatabase.Apri();
+}
+
+TImpostazioniLette TArchivioTABX::Leggi()
+{
+    const std::vector<std::string> testi
+        = LeggiImpostazioni(FDatabase, {ImpostazioneColoreCorvida, ImpostazioneAssegnazioneAutomatica}, FUtente);
+    return {testi[0], testi[1]};
+}
+
+void TArchivioTABX::SalvaColoreCorvida(const std::string &testo)
+{
+    Salva(ImpostazioneColoreCorvida, testo);
+}
+
+void TArchivioTABX::SalvaAssegnazioneAutomatica(const std::string &testo)
+{
+    Salva(ImpostazioneAssegnazioneAutomatica, testo);
+}
+
+void TArchivioTABX::Salva(const char *nome, const std::string &testo)
+{
+    if (FUso == TUso::Lettura)
+        throw std::logic_error(Descrizione() + ": le impostazioni sono aperte in sola lettura");
+    ScriviImpostazione(FDatabase, nome, FUtente, testo);
+}
+
+std::vector<std::int32_t> TArchivioTABX::CodiciRighe(const char *nome)
+{
+    return ::CodiciRighe(FDatabase, nome, FUtente);
+}
+
