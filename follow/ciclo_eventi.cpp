@@ -5,12 +5,17 @@
 #include "settings/errore_database.h"
 #include "settings/eventi_database.h"
 #include "settings/impostazioni.h"
+#include "settings/sonda_connessioni.h"
 
 #include <exception>
 #include <memory>
 #include <optional>
 
 namespace {
+
+// A server gone without a word is found within about twice this, by the
+// system's probes of the idle connections.
+constexpr std::chrono::seconds SilenzioSondato{60};
 
 using TMotivo = TAttesaNotifiche::TMotivo;
 
@@ -72,6 +77,9 @@ TEsitoTentativo Tenta(TCanale &canale, const TParametriConnessione &connessione,
         motivo = errore.what();
         return TEsitoTentativo::DaRiprovare;
     }
+    // Every connection is open now: the state's, this one and its event
+    // channel.
+    SondaConnessioniTcp(SilenzioSondato);
     return TEsitoTentativo::Registrato;
 }
 

@@ -7,6 +7,7 @@
 //     process's environment (which a child inherits) still holds it, then an
 //     empty line, and a wait for standard input to close, so that a test can
 //     look at the process meanwhile.
+#include "colours/desktop.h"
 #include "parameters/argomenti.h"
 #include "parameters/parametri.h"
 #include "parameters/riga_di_comando.h"
@@ -24,7 +25,7 @@ int main(int argc, char **argv)
         return *esito;
 
     if (argomenti.Silenzioso)
-        Sincronizza(argomenti.Parametri);
+        Sincronizza(argomenti.Parametri, *DesktopDellaSessione());
 
     std::string uscita;
     for (const std::string &voce : DividiParametri(argomenti.Parametri.value_or("")).Righe())
