@@ -284,4 +284,6 @@ TEST_F(SeguiTest, WithoutTheTriggerItSyncsOnceSaysSoAndExitsZero)
     EXPECT_NE(errori.find("manca il trigger TABX_EVENTI_VELATURO"), std::string::npos) << errori;
     EXPECT_EQ(errori.find('\n'), errori.size() - 1) << "more than one line: " << errori;
     EXPECT_EQ(ColoreNelKeyfile(), "#00a0ff");
+    // The database as the fixture made it, for whoever uses it next.
+    tabella.Esegui(TriggerDelloScript());
 }
