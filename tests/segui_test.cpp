@@ -1,3 +1,4 @@
+#include "settings/archivio_tabx.h"
 #include "settings/eventi_database.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/desktop_test.h"
@@ -271,6 +272,25 @@ TEST_F(SeguiTest, EndsWhenItsSessionBusGoesAway)
     bus.waitForFinished(-1);
     EXPECT_TRUE(seguace->Finito(AttesaPasso)) << "the follower outlived its session bus";
     EXPECT_EQ(seguace->Codice(), 0) << seguace->Errori();
+}
+
+// What --check asks: the desks' logins, with their rights only, read the
+// system tables.
+TEST_F(SeguiTest, TheDesksLoginsSeeWhetherTheTriggerIsThere)
+{
+    const TServerFirebird &server = ServerFirebird();
+    const auto presente = [&server](const std::string &utente, const std::string &password) {
+        TArchivioTABX archivio({server.server, server.alias, utente, password}, 12, TArchivioTABX::TUso::Lettura);
+        archivio.Apri();
+        return archivio.TriggerEventi();
+    };
+    EXPECT_TRUE(presente(server.utente, server.password));
+    EXPECT_TRUE(presente(server.utenteSolaLettura, server.passwordSolaLettura));
+    tabella.Esegui("ALTER TRIGGER " + std::string(NomeTriggerEventi) + " INACTIVE");
+    EXPECT_FALSE(presente(server.utente, server.password)) << "an inactive trigger counts";
+    tabella.Esegui(std::string("DROP TRIGGER ") + NomeTriggerEventi);
+    EXPECT_FALSE(presente(server.utenteSolaLettura, server.passwordSolaLettura));
+    tabella.Esegui(TriggerDelloScript());
 }
 
 TEST_F(SeguiTest, WithoutTheTriggerItSyncsOnceSaysSoAndExitsZero)
