@@ -114,10 +114,10 @@ TFineCiclo SeguiEventi(const TParametriConnessione &connessione, std::int32_t ut
 
         // Registered: wait for what comes.
         for (;;) {
-            const TMotivo motivo = attesa.Attendi();
-            if (motivo == TMotivo::FineSessione)
+            const TMotivo arrivato = attesa.Attendi();
+            if (arrivato == TMotivo::FineSessione)
                 return {TFineCiclo::TTipo::FineSessione, {}};
-            if (motivo == TMotivo::ConnessionePersa)
+            if (arrivato == TMotivo::ConnessionePersa)
                 break;
             try {
                 canale->eventi->Rinnova();
