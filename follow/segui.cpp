@@ -85,9 +85,11 @@ void Segui(const std::optional<std::string> &testo, TDesktop &desktop)
         if (risultato.Esito == TEsitoAvvio::NessunColore)
             Avviso(AvvisoColoreMancante(parametri.CodiceUtente, risultato));
 
+        // At the end of the session the process ends at once, whatever it is
+        // doing: the session must not wait for the server, which sees the
+        // connections drop. A desktop write is atomic; reads write nothing.
         TAttesaNotifiche attesa;
-        const TFineSessione fineSessione(
-            [&attesa] { attesa.Notifica(TAttesaNotifiche::TMotivo::FineSessione); });
+        const TFineSessione fineSessione([] { TerminaDopoChiusuraConnessioni(0); });
         const TFineCiclo fine = SeguiEventi(
             parametri.Connessione, parametri.CodiceUtente, [&stato] { stato.Riallinea(); }, attesa, Avviso);
         if (fine.tipo == TFineCiclo::TTipo::EventiImpossibili)
