@@ -39,9 +39,28 @@ bench_start_services() {
     bench_services+=(xvfb-server)
     # shellcheck disable=SC1091
     source "$work/xvfb-server/env"
-    # A GNOME session (the yardstick reads GNOME's key), with no session bus.
+    # A GNOME session (the yardstick reads GNOME's key), with no session bus:
+    # a runtime folder of its own, where no bus listens, and no bus address.
     export DISPLAY GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME=$work/config XDG_CURRENT_DESKTOP=GNOME
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
     unset DBUS_SESSION_BUS_ADDRESS
+}
+
+# The first lines of every bench's report: what was measured, when, on what.
+bench_header() { # WHAT
+    local commit
+    commit=$(git -C "$root" rev-parse --short=12 HEAD 2>/dev/null || echo unknown)
+    if ! git -C "$root" diff --quiet HEAD 2>/dev/null; then
+        commit+=" with uncommitted changes"
+    fi
+    echo "$1"
+    echo "commit $commit; $(date -u '+%Y-%m-%d %H:%M UTC'); $(nproc) cores; $(uptime | sed 's/.*load/load/')"
+}
+
+# The GNOME desktop colour in GSettings, as "#rrggbb" in lower case.
+bench_desktop_colour() {
+    gsettings get org.gnome.desktop.background primary-color | tr -d "'" | tr 'A-F' 'a-f'
 }
 
 # Gives user USER the colour COLOUR and the switch SWITCH (rows 2*USER-1, 2*USER).

@@ -33,6 +33,15 @@ isc_db_handle LeggiTabx(const char *database, const char *utente_db, const char 
     dpb[lunghezza++] = isc_dpb_version1;
     AggiungiDpb(dpb, &lunghezza, isc_dpb_user_name, utente_db);
     AggiungiDpb(dpb, &lunghezza, isc_dpb_password, password);
+    /* The connection's parameters as velaturo sets them: texts in UTF-8, and
+     * 10 s for the server's first answer (its default dbtimeout). */
+    AggiungiDpb(dpb, &lunghezza, isc_dpb_lc_ctype, "UTF8");
+    dpb[lunghezza++] = isc_dpb_connect_timeout;
+    dpb[lunghezza++] = 4;
+    dpb[lunghezza++] = 10;
+    dpb[lunghezza++] = 0;
+    dpb[lunghezza++] = 0;
+    dpb[lunghezza++] = 0;
     isc_db_handle db = 0;
     isc_attach_database(stato, 0, database, &db, lunghezza, dpb);
     Controlla("attach");

@@ -15,9 +15,12 @@ cmake_path(NORMAL_PATH VELATURO_FIREBIRD_SCRIPT)
 
 add_test(NAME firebird_start
          COMMAND "${VELATURO_FIREBIRD_SCRIPT}" start "${VELATURO_FIREBIRD_DIR}")
+# The first start creates the security database and four databases: on a
+# cold machine under load that alone may take minutes; the script's own
+# waits name the step that did not come well before this bound.
 set_tests_properties(firebird_start PROPERTIES
     FIXTURES_SETUP Firebird
-    TIMEOUT 60)
+    TIMEOUT 300)
 
 add_test(NAME firebird_stop
          COMMAND "${VELATURO_FIREBIRD_SCRIPT}" stop "${VELATURO_FIREBIRD_DIR}")

@@ -1,9 +1,8 @@
 #include "colours/chiave_registro_windows.h"
 
-#include "common/testo.h"
+#include "common/errore_sistema.h"
 
 #include <cwchar>
-#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -22,24 +21,7 @@ std::string NomeRadice(HKEY radice)
     return "HKEY";
 }
 
-struct TLiberaLocale
-{
-    void operator()(wchar_t *testo) const { LocalFree(testo); }
-};
-
 } // namespace
-
-std::string MessaggioErroreWin32(DWORD codice)
-{
-    wchar_t *testo = nullptr;
-    const DWORD lunghezza = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, codice, 0, reinterpret_cast<wchar_t *>(&testo), 0, nullptr);
-    const std::unique_ptr<wchar_t, TLiberaLocale> liberaTesto(testo);
-    if (lunghezza == 0)
-        return "errore di sistema " + std::to_string(codice);
-    return TogliSpazi(Utf16InUtf8(std::wstring_view(testo, lunghezza)));
-}
 
 TChiaveRegistro::TChiaveRegistro(HKEY handle, std::string descrizione)
     : FHandle(handle)
@@ -129,28 +111,8 @@ void TChiaveRegistro::ScriviTesto(const std::wstring &nome, const std::wstring &
         Fallisci("scrivere il valore «" + Utf16InUtf8(nome) + "» in", esito);
 }
 
-namespace {
-
-// The failures users meet, in Italian before the system's own words.
-std::string MotivoItaliano(LSTATUS codice)
-{
-    switch (codice) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return "il disco è pieno";
-    case ERROR_ACCESS_DENIED:
-        return "accesso negato";
-    default:
-        return "";
-    }
-}
-
-} // namespace
-
 void TChiaveRegistro::Fallisci(const std::string &azione, LSTATUS codice) const
 {
-    const std::string sistema = MessaggioErroreWin32(static_cast<DWORD>(codice));
-    const std::string motivo = MotivoItaliano(codice);
     throw std::runtime_error("Impossibile " + azione + ' ' + FDescrizione + ": "
-                             + (motivo.empty() ? sistema : motivo + " (" + sistema + ")"));
+                             + MotivoErroreSistema(static_cast<unsigned long>(codice)));
 }

@@ -7,12 +7,8 @@
 #include <optional>
 #include <string>
 
-// The system's own wording of a Win32 error code, in UTF-8, without the
-// trailing line break.
-std::string MessaggioErroreWin32(DWORD codice);
-
 // An open registry key, closed when the object goes away. Failures to read or
-// write a value throw std::runtime_error with the system's message.
+// write a value throw std::runtime_error with the reason (errore_sistema.h).
 class TChiaveRegistro
 {
 public:
@@ -44,7 +40,7 @@ public:
 private:
     TChiaveRegistro(HKEY handle, std::string descrizione);
 
-    // Throws "Impossibile <azione> <key path>: <system message>".
+    // Throws "Impossibile <azione> <key path>: <reason>".
     [[noreturn]] void Fallisci(const std::string &azione, LSTATUS codice) const;
 
     HKEY FHandle;

@@ -3,19 +3,22 @@
 // (sfondo_desktop_windows.cpp).
 #include "colours/desktop.h"
 #include "colours/sfondo_desktop.h"
+#include "colours/sfondo_desktop_windows.h"
 
 namespace {
 
 class TDesktopWindows : public TDesktop
 {
 public:
-    std::string Descrizione() const override { return DescriviDesktopSessione().Nome; }
+    std::string Descrizione() const override
+    {
+        return "Windows, registro HKEY_CURRENT_USER\\Control Panel\\Colors, valore Background";
+    }
     // The registry and the system colours are there in every session.
     std::optional<std::string> SenzaDesktop() const override { return std::nullopt; }
-    TColoreDesktop LeggiColore() override
-    {
-        return {LeggiColoreFondoSessione(), DescriviDesktopSessione().MotivoSenzaColore};
-    }
+    // A value that is missing or is not a colour leaves the colour unknown,
+    // so that it is assigned.
+    TColoreDesktop LeggiColore() override { return LeggiSfondoDellaSessione(); }
     void AssegnaColore(TColor rgb) override { ScriviColoreFondoWindows(rgb); }
     // Nothing to find out beforehand: a key that will not open for writing
     // is skipped by the write, and the session's colour is always taken.

@@ -1,6 +1,10 @@
 #include "colours/file_atomico_linux.h"
 
+#include "common/errore_sistema.h"
+
 #include <dirent.h>
+#include <grp.h>
+#include <pwd.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,6 +17,7 @@
 #include <random>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,27 +49,10 @@ private:
     int FDescrittore;
 };
 
-std::string Motivo(int errore)
-{
-    switch (errore) {
-    case ENOSPC:
-    case EDQUOT:
-        return "il disco è pieno";
-    case EACCES:
-    case EPERM:
-        return "accesso negato";
-    case EROFS:
-        return "il disco è in sola lettura";
-    case EIO:
-        return "errore di lettura o scrittura del disco";
-    default:
-        return "errore di sistema " + std::to_string(errore) + " (" + std::strerror(errore) + ")";
-    }
-}
-
 [[noreturn]] void Fallisci(const std::string &azione, const std::string &percorso, int errore)
 {
-    throw std::runtime_error("Impossibile " + azione + " " + percorso + ": " + Motivo(errore));
+    throw std::runtime_error("Impossibile " + azione + " " + percorso + ": "
+                             + MotivoErroreSistema(static_cast<unsigned long>(errore)));
 }
 
 // The folder and the name of a file.
@@ -74,6 +62,51 @@ std::pair<std::string, std::string> Dividi(const std::string &percorso)
     if (barra == std::string::npos)
         return {".", percorso};
     return {barra == 0 ? "/" : percorso.substr(0, barra), percorso.substr(barra + 1)};
+}
+
+std::string NomeUtente(uid_t uid)
+{
+    if (const passwd *voce = getpwuid(uid))
+        return voce->pw_name;
+    return "con UID " + std::to_string(uid);
+}
+
+std::string NomeGruppo(gid_t gid)
+{
+    if (const group *voce = getgrgid(gid))
+        return voce->gr_name;
+    return std::to_string(gid);
+}
+
+// "rwxr-x---", as ls shows them.
+std::string Permessi(mode_t modo)
+{
+    constexpr struct {
+        mode_t bit;
+        char lettera;
+    } bits[] = {{S_IRUSR, 'r'}, {S_IWUSR, 'w'}, {S_IXUSR, 'x'}, {S_IRGRP, 'r'}, {S_IWGRP, 'w'},
+                {S_IXGRP, 'x'}, {S_IROTH, 'r'}, {S_IWOTH, 'w'}, {S_IXOTH, 'x'}};
+    std::string testo;
+    for (const auto &bit : bits)
+        testo += (modo & bit.bit) != 0 ? bit.lettera : '-';
+    return testo;
+}
+
+// A folder or a file the user needs a right on: nothing when the user has
+// it; otherwise which right is missing, on what, and whose it is.
+std::optional<std::string> Manca(const std::string &percorso, const struct stat &stato, int diritto)
+{
+    if (faccessat(AT_FDCWD, percorso.c_str(), diritto, AT_EACCESS) == 0)
+        return std::nullopt;
+    const int errore = errno;
+    const bool cartella = S_ISDIR(stato.st_mode);
+    if (errore != EACCES && errore != EPERM)
+        return (cartella ? "la cartella " : "il file ") + percorso + ": "
+            + MotivoErroreSistema(static_cast<unsigned long>(errore));
+    return "l'utente " + NomeUtente(geteuid()) + " non ha il permesso "
+        + (diritto == W_OK ? "di scrittura (w)" : "di accesso (x)") + (cartella ? " sulla cartella " : " sul file ")
+        + percorso + " (proprietario " + NomeUtente(stato.st_uid) + ", gruppo " + NomeGruppo(stato.st_gid) + ", permessi "
+        + Permessi(stato.st_mode) + ")";
 }
 
 // A settings file kept as a link to another file (a folder of dotfiles) is
@@ -278,9 +311,39 @@ private:
 
 } // namespace
 
+std::optional<std::string> PermessoMancante(const std::string &indicato)
+{
+    const std::string percorso = PercorsoReale(indicato);
+    const std::string cartella = Dividi(percorso).first;
+    std::vector<std::string> strada{cartella};
+    while (strada.back() != "/" && strada.back() != ".")
+        strada.push_back(Dividi(strada.back()).first);
+
+    // From the root down, as far as the folders exist.
+    std::optional<std::pair<std::string, struct stat>> ultima;
+    for (auto passo = strada.rbegin(); passo != strada.rend(); ++passo) {
+        struct stat stato {};
+        if (stat(passo->c_str(), &stato) != 0 || !S_ISDIR(stato.st_mode))
+            break; // missing, it is made; anything else the write reports
+        if (auto mancante = Manca(*passo, stato, X_OK))
+            return mancante;
+        ultima.emplace(*passo, stato);
+    }
+    if (!ultima)
+        return std::nullopt;
+    if (auto mancante = Manca(ultima->first, ultima->second, W_OK))
+        return mancante;
+    struct stat stato {};
+    if (ultima->first == cartella && stat(percorso.c_str(), &stato) == 0 && S_ISREG(stato.st_mode))
+        return Manca(percorso, stato, W_OK);
+    return std::nullopt;
+}
+
 void RiscriviFile(const std::string &indicato, const TModificaFile &modifica)
 {
     const std::string percorso = PercorsoReale(indicato);
+    if (const auto mancante = PermessoMancante(percorso))
+        throw std::runtime_error("Impossibile scrivere " + percorso + ": " + *mancante);
     const auto [nomeCartella, nomeFile] = Dividi(percorso);
     CreaCartella(nomeCartella);
     const TDescrittore cartella(open(nomeCartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -307,13 +370,5 @@ void RiscriviFile(const std::string &indicato, const TModificaFile &modifica)
 
 void ProvaRiscrittura(const std::string &indicato, const TModificaFile &modifica)
 {
-    const std::string percorso = PercorsoReale(indicato);
-    if (!modifica(Leggi(percorso).contenuto))
-        return;
-    std::string cartella = Dividi(percorso).first;
-    while (access(cartella.c_str(), F_OK) != 0 && errno == ENOENT && cartella != "/")
-        cartella = Dividi(cartella).first;
-    if (access(cartella.c_str(), R_OK | W_OK | X_OK) != 0)
-        Fallisci("scrivere", percorso, errno);
+    modifica(Leggi(PercorsoReale(indicato)).contenuto);
 }
-

@@ -18,12 +18,21 @@ using TModificaFile = std::function<std::optional<std::string>(const std::string
 // behind (and only those). If another program replaces the file meanwhile,
 // it is read again and `modifica` runs again on what it holds then.
 // Throws std::runtime_error, in Italian, naming the file and why ("il disco
-// è pieno"); the file is then as it was.
+// è pieno", a permission that PermessoMancante finds missing); the file is
+// then as it was.
 void RiscriviFile(const std::string &percorso, const TModificaFile &modifica);
 
-// What RiscriviFile would meet, without writing: the file is read and
-// `modifica` run on it, then, when it asks for new contents, the folder (or
-// the nearest one that exists, where the folder is still to be made) must let
-// this user make files in it. Throws as RiscriviFile would.
-void ProvaRiscrittura(const std::string &percorso, const TModificaFile &modifica);
+// Whether this user may rewrite the file as RiscriviFile does: pass through
+// every folder on the way (x), write in the last folder that exists (w), for
+// the new copy or the folders still missing, and write the file itself when
+// it exists (w), since whoever made it read-only meant it to stay. Nothing
+// when the user may; otherwise what is missing and where, in Italian,
+// naming the folder or the file with its owner and permissions. The checks
+// are the system's own (access rights, access lists, read-only file
+// systems), for this process's user.
+std::optional<std::string> PermessoMancante(const std::string &percorso);
 
+// What RiscriviFile would meet in the file, without writing: the file is
+// read and `modifica` run on it. Throws as RiscriviFile would. (Whether the
+// user may write there is PermessoMancante's.)
+void ProvaRiscrittura(const std::string &percorso, const TModificaFile &modifica);

@@ -14,13 +14,15 @@
 void PreparaProcessoDesktop();
 
 // The colour the desktop shows in this session, when it is known. Nothing
-// when the session's desktop keeps no colour of its own: it then counts as
-// different from any colour.
+// when the session's desktop keeps no colour of its own (on Windows: no
+// Background value, or one that is not three numbers from 0 to 255): it
+// then counts as different from any colour.
 std::optional<TColor> LeggiColoreFondoSessione();
 
 // What LeggiColoreFondoSessione reads in this session, in Italian, for a
 // person checking the desk: the backend and where it keeps the colour, and
-// why it may have no colour to give.
+// why it may have no colour to give (on Windows, why the value read now
+// gives none).
 struct TDesktopSessione {
     std::string Nome;
     std::string MotivoSenzaColore;

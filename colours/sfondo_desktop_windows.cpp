@@ -5,8 +5,13 @@
 #include "colours/sfondo_desktop_windows.h"
 
 #include "colours/testo_colore.h"
+#include "common/testo.h"
 
 #include <windows.h>
+
+#include <algorithm>
+#include <exception>
+#include <string>
 
 namespace {
 
@@ -24,29 +29,56 @@ TColor ColorToRGB(TColor colore)
 
 void PreparaProcessoDesktop() {}
 
-// The registry value is what the desktop shows, or black when there is none.
-std::optional<TColor> LeggiColoreFondoSessione()
+namespace {
+
+std::optional<TChiaveRegistro> ApriColori()
 {
-    return LeggiColoreFondoWindows();
+    return TChiaveRegistro::Apri(HKEY_CURRENT_USER, PercorsoColori, KEY_READ);
 }
 
+} // namespace
+
+// The registry value is what the desktop shows; a value that is missing or
+// is not a colour leaves the colour unknown, so that it is assigned.
+std::optional<TColor> LeggiColoreFondoSessione()
+{
+    return LeggiSfondoDallaChiave(ApriColori()).Colore;
+}
+
+// The reason is that of the value as it is now.
 TDesktopSessione DescriviDesktopSessione()
 {
-    return {"Windows, registro HKEY_CURRENT_USER\\Control Panel\\Colors, valore Background", ""};
+    TDesktopSessione desktop{"Windows, registro HKEY_CURRENT_USER\\Control Panel\\Colors, valore Background", ""};
+    try {
+        desktop.MotivoSenzaColore = LeggiSfondoDallaChiave(ApriColori()).Motivo;
+    } catch (const std::exception &errore) {
+        desktop.MotivoSenzaColore = errore.what();
+    }
+    return desktop;
+}
+
+TSfondoLetto LeggiSfondoDellaSessione()
+{
+    return LeggiSfondoDallaChiave(ApriColori());
 }
 
 TColor LeggiColoreFondoWindows()
 {
-    return LeggiColoreFondoDallaChiave(
-        TChiaveRegistro::Apri(HKEY_CURRENT_USER, PercorsoColori, KEY_READ));
+    return LeggiColoreFondoSessione().value_or(0);
 }
 
-TColor LeggiColoreFondoDallaChiave(const std::optional<TChiaveRegistro> &chiave)
+TSfondoLetto LeggiSfondoDallaChiave(const std::optional<TChiaveRegistro> &chiave)
 {
     if (!chiave)
-        return 0;
+        return {std::nullopt, "la chiave HKEY_CURRENT_USER\\Control Panel\\Colors non esiste o non si può leggere"};
     const auto testo = chiave->LeggiTesto(ValoreSfondo);
-    return testo ? TestoRegistroInColore(Utf16InUtf8(*testo)) : 0;
+    if (!testo)
+        return {std::nullopt, "il valore Background non c'è"};
+    const std::string utf8 = Utf16InUtf8(*testo);
+    if (const auto colore = TestoRegistroInColore(utf8))
+        return {colore, ""};
+    return {std::nullopt, "il valore Background «" + TestoLeggibile(utf8)
+                              + "» non è tre numeri da 0 a 255 separati da uno spazio"};
 }
 
 void ScriviColoreFondoWindows(TColor colore)

@@ -151,10 +151,27 @@ std::string NomeChiave(const char *chiave, const char *schema)
     return std::string("la chiave ") + chiave + " di " + schema;
 }
 
-[[noreturn]] void NonModificabile(const char *chiave, const char *schema)
+constexpr const char *TipoBackendDconf = "DConfSettingsBackend";
+
+// Why the backend will not take a key whose file, for a keyfile, the user
+// may write: a lock of dconf or of the keyfile's defaults folder is the
+// administrator's; any other backend says only that it will not.
+[[noreturn]] void NonModificabile(const char *chiave, const TSfondoAperto &sfondo, GSettingsBackend *backend,
+                                  const std::optional<TFileKeyfile> &keyfile)
 {
-    throw std::runtime_error("Impossibile scrivere " + NomeChiave(chiave, schema)
-                             + ": l'impostazione non è modificabile (bloccata dall'amministratore?)");
+    std::string motivo;
+    if (keyfile && !(sfondo.percorso + chiave).starts_with(keyfile->radice))
+        motivo = "la chiave è fuori dalla parte del file delle impostazioni " + keyfile->file
+            + " che il servizio usa (root-path " + keyfile->radice + ")";
+    else if (keyfile)
+        motivo = "l'impostazione è bloccata dall'amministratore"
+            + (keyfile->predefiniti ? " (nel file " + *keyfile->predefiniti + "/locks)" : std::string());
+    else if (std::strcmp(G_OBJECT_TYPE_NAME(backend), TipoBackendDconf) == 0)
+        motivo = "l'impostazione è bloccata dall'amministratore (un blocco di dconf)";
+    else
+        motivo = std::string("il servizio delle impostazioni (") + G_OBJECT_TYPE_NAME(backend)
+            + ") non la rende modificabile";
+    throw std::runtime_error("Impossibile scrivere " + NomeChiave(chiave, sfondo.schema) + ": " + motivo);
 }
 
 int ConfrontaChiavi(gconstpointer a, gconstpointer b, gpointer)
@@ -233,7 +250,7 @@ void ScriviNelBackend(GSettingsBackend *backend, const std::vector<TSfondoAperto
     for (const TVoce &voce : voci)
         Aggiungi(albero.get(), voce.percorso, voce.testo);
     if (!G_SETTINGS_BACKEND_GET_CLASS(backend)->write_tree(backend, albero.get(), nullptr))
-        NonModificabile(ChiaveColore, sfondi.front().schema);
+        NonModificabile(ChiaveColore, sfondi.front(), backend, std::nullopt);
     g_settings_sync();
     for (const TSfondoAperto &sfondo : sfondi) {
         if (LeggiTesto(sfondo.impostazioni.get(), ChiaveColore) != testo) {
@@ -257,11 +274,19 @@ void ScriviOProva(TColor rgb, bool prova)
     if (sfondi.empty())
         return;
 
+    // The keyfile backend also calls a key not writable when the user may
+    // not write its folder: that is said as such, naming the folder.
+    const auto keyfile = FileKeyfile(backend.get());
+    if (keyfile) {
+        if (const auto mancante = PermessoMancante(keyfile->file))
+            throw std::runtime_error("Impossibile scrivere il file delle impostazioni " + keyfile->file + ": "
+                                     + *mancante);
+    }
     for (const TSfondoAperto &sfondo : sfondi) {
         if (!g_settings_is_writable(sfondo.impostazioni.get(), ChiaveColore))
-            NonModificabile(ChiaveColore, sfondo.schema);
+            NonModificabile(ChiaveColore, sfondo, backend.get(), keyfile);
         if (sfondo.haSfumatura && !g_settings_is_writable(sfondo.impostazioni.get(), ChiaveSfumatura))
-            NonModificabile(ChiaveSfumatura, sfondo.schema);
+            NonModificabile(ChiaveSfumatura, sfondo, backend.get(), keyfile);
     }
 
     const std::string testo = TestoGSettings(rgb);
@@ -271,7 +296,7 @@ void ScriviOProva(TColor rgb, bool prova)
         if (sfondo.haSfumatura)
             voci.push_back({sfondo.percorso + ChiaveSfumatura, SfumaturaTinta});
     }
-    if (const auto keyfile = FileKeyfile(backend.get()))
+    if (keyfile)
         ScriviNelKeyfile(*keyfile, voci, prova);
     else if (!prova)
         ScriviNelBackend(backend.get(), sfondi, voci, testo);

@@ -27,9 +27,11 @@ std::optional<TColor> LeggiColoreGSettings(const char *schema);
 // Writes primary-color and a solid shading in every schema above that is
 // installed, as one change of the settings backend, and waits once for the
 // backend to commit it. Every key is checked before any is written, so a
-// refusal leaves every desktop as it was. A key that is not writable, or a
-// write the backend drops (dconf with no session bus), throws naming the
-// schema and the key.
+// refusal leaves every desktop as it was. A keyfile, or its folder, that
+// the user may not write throws naming it and the missing permission; a
+// key the backend will not take (a lock of dconf or of the keyfile's
+// defaults), or a write it drops (dconf with no session bus), throws naming
+// the schema and the key.
 void ScriviColoreGSettings(TColor rgb);
 
 // What ScriviColoreGSettings would meet, without writing: the keys'

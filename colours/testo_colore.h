@@ -19,6 +19,7 @@ std::optional<TColor> HexToColor(std::string_view testo);
 // "R G B" in decimal, as the desktop keeps the colour: orange is "255 128 0".
 std::string ColoreInTestoRegistro(TColor colore);
 
-// Reads "R G B"; anything that is not exactly three space-separated items
-// gives black, and an item that is not an integer counts as 0.
-TColor TestoRegistroInColore(std::string_view testo);
+// Reads "R G B" after trimming: three decimal numbers from 0 to 255, one
+// space between each two. Nothing for any other text ("0,160,255",
+// "300 0 0", "0  0 0", "").
+std::optional<TColor> TestoRegistroInColore(std::string_view testo);

@@ -6,7 +6,8 @@
 
 // A time limit that runs a given action when it passes while armed: the
 // bound on a call into the database client (the action cuts the call), the
-// logon's own time limit on Windows (the action ends the process).
+// silent mode's time limit (silent/sorvegliante.h: the action ends the
+// process), on every platform.
 //
 // Every limit of the process is kept by one thread, started by the first
 // limit armed and parked while none is: under Wine a thread's start and end

@@ -66,13 +66,18 @@ std::vector<std::string> DividiSuSpazi(std::string_view testo)
 
 std::string TogliSpazi(std::string_view testo)
 {
+    return std::string(VistaSenzaSpazi(testo));
+}
+
+std::string_view VistaSenzaSpazi(std::string_view testo)
+{
     std::size_t inizio = 0;
     std::size_t fine = testo.size();
     while (inizio < fine && ECarattereDaTogliere(testo[inizio]))
         ++inizio;
     while (fine > inizio && ECarattereDaTogliere(testo[fine - 1]))
         --fine;
-    return std::string(testo.substr(inizio, fine - inizio));
+    return testo.substr(inizio, fine - inizio);
 }
 
 std::int32_t LeggiIntero(std::string_view testo)
@@ -144,3 +149,22 @@ bool InterruttoreAcceso(std::string_view testo)
 {
     return TogliSpazi(testo) == "1";
 }
+
+std::string TestoLeggibile(std::string_view testo, std::size_t massimo)
+{
+    std::size_t taglio = std::min(testo.size(), massimo);
+    while (taglio > 0 && taglio < testo.size() && (static_cast<unsigned char>(testo[taglio]) & 0xC0) == 0x80)
+        --taglio;
+    std::string leggibile;
+    for (const char carattere : testo.substr(0, taglio)) {
+        const auto codice = static_cast<unsigned char>(carattere);
+        if (codice < 0x20 || codice == 0x7F) {
+            constexpr char cifre[] = "0123456789ABCDEF";
+            leggibile += std::string("\\x") + cifre[codice >> 4] + cifre[codice & 0xF];
+        } else {
+            leggibile += carattere;
+        }
+    }
+    return taglio < testo.size() ? leggibile + "…" : leggibile;
+}
+

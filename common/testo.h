@@ -27,6 +27,8 @@ std::vector<TVoceTesto> DividiSuSpaziConPosizioni(std::string_view testo, std::s
 
 // Removes leading and trailing characters with codes 0 to 32.
 std::string TogliSpazi(std::string_view testo);
+// The same as a view into `testo`.
+std::string_view VistaSenzaSpazi(std::string_view testo);
 
 // Reads a signed 32-bit integer: optional leading spaces, an optional sign,
 // then decimal digits, or hex digits after "$", "x" or "0x". Anything else,
@@ -39,6 +41,11 @@ int ValoreCifraEsadecimale(char c);
 // Whether a stored switch is on: "1", with or without blanks around it (a
 // CHAR column pads it, some tools add them), as the colour is trimmed.
 bool InterruttoreAcceso(std::string_view testo);
+
+// A text as a person can read it in one line of a message: control
+// characters as \xNN, and cut past `massimo` bytes where a character starts,
+// with "…" after it.
+std::string TestoLeggibile(std::string_view testo, std::size_t massimo = 40);
 
 // Lower-cases the ASCII letters A to Z only.
 std::string MinuscoloAscii(std::string_view testo);

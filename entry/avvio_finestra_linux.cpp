@@ -3,7 +3,7 @@
 #include "app/testo_avvio.h"
 #include "parameters/parametri.h"
 #include "parameters/processo.h"
-#include "parameters/rapporto_silenzioso.h"
+#include "reports/rapporto.h"
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>
@@ -74,8 +74,8 @@ std::optional<std::string> MotivoSenzaSchermo()
 int AvviaFinestra(int argc, char **argv, const char *parametri)
 {
     if (const auto motivo = MotivoSenzaSchermo()) {
-        SegnalaFallimentoSilenzioso(std::string(TestoAvvioFallito) + *motivo
-                                    + ". Per sincronizzare senza finestra: " + NomeProgramma() + " --sync");
+        SegnalaFallimento(std::string(TestoAvvioFallito) + *motivo
+                          + ". Per sincronizzare senza finestra: " + NomeProgramma() + " --sync");
         return 1;
     }
     const std::string percorso = PercorsoModulo();

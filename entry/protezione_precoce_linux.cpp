@@ -1,5 +1,7 @@
-#include "parameters/argomenti.h"
+#include "command_line/argomenti.h"
 #include "parameters/processo.h"
+
+#include <sys/prctl.h>
 
 // The C library runs the executable's pre-initialisers with the process's
 // own argc and argv right after loading, before any shared library's
@@ -10,6 +12,10 @@ namespace {
 
 void ProteggiAllAvvio(int argc, char **argv, char **ambiente)
 {
+    // Every run may come to hold the database password (the command line,
+    // ISC_PASSWORD, a password file): no core file, and no ptrace,
+    // /proc/PID/mem or environ for other processes of the same user.
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     PrendiPasswordDellAmbiente(ambiente);
     ProteggiArgomenti(argc, argv);
 }

@@ -8,7 +8,7 @@
 #include "follow/fine_sessione.h"
 #include "follow/istanza_unica.h"
 #include "parameters/parametri.h"
-#include "parameters/rapporto_silenzioso.h"
+#include "reports/rapporto.h"
 #include "settings/archivio_tabx.h"
 #include "settings/database.h"
 #include "settings/fine_processo.h"
@@ -32,7 +32,7 @@ public:
 
 void Avviso(const std::string &riga)
 {
-    SegnalaAvvisoSilenzioso("Velaturo: " + riga);
+    SegnalaAvviso("Velaturo: " + riga);
 }
 
 // The lock of the session, or the end of the process when another follower
@@ -95,7 +95,7 @@ void Segui(const std::optional<std::string> &testo, TDesktop &desktop)
         if (fine.tipo == TFineCiclo::TTipo::EventiImpossibili)
             Avviso(fine.motivo);
     } catch (const std::exception &errore) {
-        SegnalaFallimentoSilenzioso(std::string(TestoAvvioFallito) + errore.what());
+        SegnalaFallimento(std::string(TestoAvvioFallito) + errore.what());
         esito = 1;
     }
     TerminaDopoChiusuraConnessioni(esito);

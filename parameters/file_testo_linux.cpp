@@ -1,9 +1,10 @@
 #include "parameters/parametri.h"
 #include "parameters/testo_file.h"
 
+#include "common/errore_sistema.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -35,7 +36,8 @@ private:
 
 [[noreturn]] void FallisciLettura(const std::string &nome, const std::string &percorso, int errore)
 {
-    throw std::runtime_error("Impossibile leggere il " + nome + " " + percorso + ": " + std::strerror(errore));
+    throw std::runtime_error("Impossibile leggere il " + nome + " " + percorso + ": "
+                             + MotivoErroreSistema(static_cast<unsigned long>(errore)));
 }
 
 std::filesystem::file_type Tipo(mode_t modo)
@@ -95,7 +97,12 @@ std::optional<TLetto> Leggi(const std::filesystem::path &file, const std::string
     ControllaRegolare(letto.Stato.st_mode, nome, percorso);
     controlla(letto.Stato, percorso);
 
-    char blocco[4096];
+    // Room for the whole file as fstat sees it, within the bound: a file of
+    // user codes of a large site has megabytes, and a string that grew by
+    // copies would cost a logon more than reading it, and leave copies of
+    // what it held behind.
+    letto.Contenuto.reserve(std::min(static_cast<std::size_t>(std::max<off_t>(letto.Stato.st_size, 0)), massimo) + 1);
+    char blocco[64 * 1024];
     for (;;) {
         const ssize_t quanti = ::read(descrittore.Fd(), blocco, sizeof blocco);
         if (quanti < 0 && errno == EINTR)

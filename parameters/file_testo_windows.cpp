@@ -1,11 +1,32 @@
 #include "parameters/parametri.h"
 #include "parameters/testo_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include "common/errore_sistema.h"
+
+#include <windows.h>
+
+#include <memory>
 #include <stdexcept>
+#include <type_traits>
+
+namespace {
+
+struct TChiudiFile
+{
+    void operator()(HANDLE file) const
+    {
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+    }
+};
+using THandleFile = std::unique_ptr<std::remove_pointer_t<HANDLE>, TChiudiFile>;
+
+[[noreturn]] void FallisciLettura(const std::string &nome, const std::filesystem::path &file, DWORD errore)
+{
+    throw std::runtime_error("Impossibile leggere il " + nome + " " + file.string() + ": " + MotivoErroreSistema(errore));
+}
+
+} // namespace
 
 std::optional<TFileDiTesto> LeggiFileDiTesto(const std::filesystem::path &file, const std::string &nome,
                                              std::size_t massimo, bool delSito)
@@ -19,17 +40,24 @@ std::optional<TFileDiTesto> LeggiFileDiTesto(const std::filesystem::path &file, 
     if (!errore && stato.type() != std::filesystem::file_type::regular)
         throw std::runtime_error("Il " + nome + " " + file.string() + " non è un file regolare (è "
                                  + DescriviTipoFile(stato.type()) + ")");
-    errno = 0;
-    std::ifstream ingresso(file, std::ios::binary);
-    if (!ingresso)
-        throw std::runtime_error("Impossibile leggere il " + nome + " " + file.string() + ": "
-                                 + std::strerror(errno != 0 ? errno : EIO));
+    const THandleFile ingresso(CreateFileW(file.c_str(), GENERIC_READ,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (ingresso.get() == INVALID_HANDLE_VALUE)
+        FallisciLettura(nome, file, GetLastError());
     TFileDiTesto letto;
     letto.Contenuto.resize(massimo + 1);
-    ingresso.read(letto.Contenuto.data(), static_cast<std::streamsize>(letto.Contenuto.size()));
-    if (ingresso.bad())
-        throw std::runtime_error("Impossibile leggere il " + nome + " " + file.string());
-    letto.Contenuto.resize(static_cast<std::size_t>(ingresso.gcount()));
+    std::size_t totale = 0;
+    while (totale < letto.Contenuto.size()) {
+        DWORD letti = 0;
+        if (!ReadFile(ingresso.get(), letto.Contenuto.data() + totale,
+                      static_cast<DWORD>(letto.Contenuto.size() - totale), &letti, nullptr))
+            FallisciLettura(nome, file, GetLastError());
+        if (letti == 0)
+            break;
+        totale += letti;
+    }
+    letto.Contenuto.resize(totale);
     if (letto.Contenuto.size() > massimo)
         throw std::runtime_error("Il " + nome + " " + file.string() + " è troppo grande: più di "
                                  + std::to_string(massimo / 1024) + " KiB");

@@ -47,16 +47,6 @@ std::string RigheNonLette(const std::vector<std::string> &difetti)
     return testo;
 }
 
-bool CodiceValido(std::string_view codice)
-{
-    try {
-        LeggiCodiceUtente(codice);
-        return true;
-    } catch (const std::runtime_error &) {
-        return false;
-    }
-}
-
 } // namespace
 
 TFontiParametri FontiDelProcesso()
@@ -117,30 +107,32 @@ TCodiceDalFile CodiceDalTestoUtenti(std::string_view contenuto, const std::files
     std::vector<std::size_t> righe; // the login's
     std::string codice;
     std::vector<std::string> difetti;
-    for (TRigaDiTesto &riga : RigheDiTesto(contenuto, TestoDaCodificaLocale)) {
+    // A map of every user of a site has many thousands of lines, read at
+    // every logon: each line is looked at in place, and only the login's
+    // code and the messages are copied.
+    PerOgniRigaDiTesto(contenuto, TestoDaCodificaLocale, [&](TVistaRiga &riga) {
         if (riga.Difetto.empty()) {
-            const std::string testo = TogliSpazi(SenzaCommento(riga.Testo));
+            const std::string_view testo = VistaSenzaSpazi(SenzaCommento(riga.Testo));
             if (testo.empty())
-                continue;
+                return;
             // The code is the last word; the login all before it, so that a
             // Windows user name with spaces fits.
             const std::size_t spazio = testo.find_last_of(" \t");
-            if (spazio != std::string::npos) {
-                const std::string utente = TogliSpazi(testo.substr(0, spazio));
-                if (StessoLogin(utente, login)) {
+            if (spazio != std::string_view::npos) {
+                if (StessoLogin(VistaSenzaSpazi(testo.substr(0, spazio)), login)) {
                     righe.push_back(riga.Numero);
                     codice = testo.substr(spazio + 1);
-                    continue;
+                    return;
                 }
-                if (CodiceValido(testo.substr(spazio + 1)))
-                    continue;
-                riga.Difetto = "\"" + testo + "\" (il codice non è un numero intero)";
+                if (CodiceUtenteDalTesto(testo.substr(spazio + 1)))
+                    return;
+                riga.Difetto = "\"" + std::string(testo) + "\" (il codice non è un numero intero)";
             } else {
-                riga.Difetto = "\"" + testo + "\" (attesi il login e il codice)";
+                riga.Difetto = "\"" + std::string(testo) + "\" (attesi il login e il codice)";
             }
         }
         difetti.push_back(MessaggioRiga(riga, NomeFileUtenti, file));
-    }
+    });
     if (righe.empty())
         throw std::runtime_error("Il login " + login + " non è nel file dei codici utente " + percorso
                                  + ": aggiungere una riga \"" + login + " CODICE\"" + RigheNonLette(difetti));

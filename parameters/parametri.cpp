@@ -122,6 +122,8 @@ std::vector<TVoceParametro> VociParametri(std::string_view testo, const TOrigine
 
 std::string_view SenzaCommento(std::string_view riga)
 {
+    if (riga.find('#') == std::string_view::npos)
+        return riga;
     for (const TVoceTesto &voce : DividiSuSpaziConPosizioni(riga, Separatori)) {
         if (voce.Inizio < riga.size() && riga[voce.Inizio] == '#')
             return riga.substr(0, voce.Inizio);
@@ -196,7 +198,7 @@ std::vector<std::pair<std::size_t, std::size_t>> PosizioniPassword(std::string_v
     return posizioni;
 }
 
-std::int32_t LeggiCodiceUtente(std::string_view valore)
+std::optional<std::int32_t> CodiceUtenteDalTesto(std::string_view valore)
 {
     std::size_t pos = valore.starts_with('+') || valore.starts_with('-') ? 1 : 0;
     const bool negativo = valore.starts_with('-');
@@ -208,9 +210,16 @@ std::int32_t LeggiCodiceUtente(std::string_view valore)
         valido = c >= '0' && c <= '9' && (numero = numero * 10 + (c - '0')) <= limite;
     }
     if (!valido)
-        throw std::runtime_error("Parametro codice_utente non valido: \"" + std::string(valore)
-                                 + "\" (un numero intero, da -2147483648 a 2147483647)");
+        return std::nullopt;
     return static_cast<std::int32_t>(negativo ? -numero : numero);
+}
+
+std::int32_t LeggiCodiceUtente(std::string_view valore)
+{
+    if (const std::optional<std::int32_t> codice = CodiceUtenteDalTesto(valore))
+        return *codice;
+    throw std::runtime_error("Parametro codice_utente non valido: \"" + std::string(valore)
+                             + "\" (un numero intero, da -2147483648 a 2147483647)");
 }
 
 std::int32_t LeggiCodiceUtente(const TListaParametri &parametri)
@@ -284,9 +293,6 @@ TParametri AnalizzaParametri(const std::optional<std::string_view> &primoArgomen
             Imposta(letti, ParametroPassword, *fonti.IscPassword, DaAmbiente("ISC_PASSWORD"));
         }
     }
-    if (parametri.Contiene(ParametroPassword))
-        ProteggiProcessoConPassword();
-
     std::string mancanti;
     for (const char *nome : NomiParametri) {
         if (!parametri.Contiene(nome))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parameters/file_parametri.h"
 #include "parameters/lista_parametri.h"
 #include "parameters/nomi_parametri.h"
 #include "common/parametri_connessione.h"
@@ -12,16 +13,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-// A parameter file and whose it is: the site's is read by every user.
-struct TFileParametri {
-    TFileParametri(std::filesystem::path percorso, bool delSito = false)
-        : Percorso(std::move(percorso)), DelSito(delSito)
-    {
-    }
-    std::filesystem::path Percorso;
-    bool DelSito = false;
-};
 
 // Where the parameters may come from besides the parameter text: the
 // Firebird client's own environment variables for the login, the parameter
@@ -188,6 +179,8 @@ const std::string &NomeProgramma();
 // the signed 32-bit range. Throws std::runtime_error quoting the value for
 // anything else.
 std::int32_t LeggiCodiceUtente(std::string_view valore);
+// The same, with nothing for a value that is not a user code.
+std::optional<std::int32_t> CodiceUtenteDalTesto(std::string_view valore);
 std::int32_t LeggiCodiceUtente(const TListaParametri &parametri);
 
 // The value of "dbtimeout" (1 to AttesaConnessioneMassima seconds), or the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parameters/parametri.h"
+#include "parameters/file_parametri.h"
 
 #include <filesystem>
 #include <optional>
@@ -55,10 +55,3 @@ std::optional<std::string> CasaDelProcesso();
 // Text in the system's ANSI code page, as UTF-8, for a text file that is
 // not UTF-8 (Windows); nothing on Linux, where text files are UTF-8.
 std::optional<std::string> TestoDaCodificaLocale(std::string_view testo);
-
-// Called as soon as the process holds the database password (from the
-// command line, ISC_PASSWORD, or a file): on Linux the process becomes
-// non-dumpable (no core file; no ptrace, /proc/PID/mem or environ for other
-// processes of the same user); nothing elsewhere. Only the C library: it may
-// run in the pre-initialisers.
-void ProteggiProcessoConPassword();

@@ -1,7 +1,6 @@
 #include "parameters/processo.h"
 
 #include <pwd.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,10 +47,8 @@ const char *PrendiPassword(char **ambiente)
             *scrivi++ = voce;
             continue;
         }
-        if (password == nullptr && voce[LunghezzaNome] != '\0') {
+        if (password == nullptr && voce[LunghezzaNome] != '\0')
             password = ::strdup(voce + LunghezzaNome);
-            ProteggiProcessoConPassword();
-        }
         std::memset(voce, 0, std::strlen(voce));
     }
     *scrivi = nullptr;
@@ -124,9 +121,4 @@ std::optional<std::string> CasaDelProcesso()
 std::optional<std::string> TestoDaCodificaLocale(std::string_view)
 {
     return std::nullopt;
-}
-
-void ProteggiProcessoConPassword()
-{
-    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }

@@ -7,6 +7,7 @@
 #include <shlobj.h>
 #include <lmcons.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -89,6 +90,18 @@ std::optional<std::string> LoginDelProcesso()
 
 bool StessoLogin(std::string_view a, std::string_view b)
 {
+    // Most logins are ASCII, and for two ASCII texts the comparison below is
+    // that of A-Z with a-z: a long file of user codes is looked at without a
+    // conversion a line.
+    const auto ascii = [](std::string_view testo) {
+        return std::all_of(testo.begin(), testo.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    if (ascii(a) && ascii(b)) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   const auto minuscolo = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+                   return minuscolo(x) == minuscolo(y);
+               });
+    }
     const std::wstring primo = Utf8InUtf16(a);
     const std::wstring secondo = Utf8InUtf16(b);
     return CompareStringOrdinal(primo.data(), static_cast<int>(primo.size()), secondo.data(),
@@ -132,7 +145,3 @@ std::optional<std::string> TestoDaCodificaLocale(std::string_view testo)
     MultiByteToWideChar(CP_ACP, 0, testo.data(), lunghezza, largo.data(), necessari);
     return Utf16InUtf8(largo);
 }
-
-// Windows writes no core file of a process unless told to; a crash report
-// is the system's, outside this program.
-void ProteggiProcessoConPassword() {}

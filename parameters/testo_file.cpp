@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -108,9 +109,12 @@ std::string Esadecimale(unsigned char c)
     return testo;
 }
 
-std::vector<TRigaDiTesto> Righe(std::string_view testo, bool controllaUtf8)
+// The lines of `testo`. `controllaUtf8` flags each line that is not UTF-8:
+// for a text that is UTF-8 as a whole, which one pass over it tells, there
+// is none to look for.
+void Righe(std::string_view testo, bool controllaUtf8, const std::function<void(TVistaRiga &)> &perRiga)
 {
-    std::vector<TRigaDiTesto> righe;
+    TVistaRiga riga;
     std::size_t inizio = 0;
     while (inizio < testo.size()) {
         std::size_t fine = testo.find('\n', inizio);
@@ -119,9 +123,9 @@ std::vector<TRigaDiTesto> Righe(std::string_view testo, bool controllaUtf8)
             fine = testo.size();
         if (fine > inizio && testo[fine - 1] == '\r')
             --fine;
-        TRigaDiTesto riga;
-        riga.Numero = righe.size() + 1;
-        riga.Testo.assign(testo.substr(inizio, fine - inizio));
+        ++riga.Numero;
+        riga.Testo = testo.substr(inizio, fine - inizio);
+        riga.Difetto.clear();
         for (const char c : riga.Testo) {
             const auto u = static_cast<unsigned char>(c);
             if ((u < 0x20 && c != '\t') || u == 0x7F) {
@@ -131,34 +135,60 @@ std::vector<TRigaDiTesto> Righe(std::string_view testo, bool controllaUtf8)
         }
         if (riga.Difetto.empty() && controllaUtf8 && !EUtf8(riga.Testo))
             riga.Difetto = "non è testo UTF-8 (salvare il file in UTF-8)";
-        righe.push_back(std::move(riga));
+        perRiga(riga);
         inizio = seguente;
     }
-    return righe;
 }
 
 } // namespace
 
-std::vector<TRigaDiTesto> RigheDiTesto(std::string_view contenuto, const TCodificaLocale &locale)
+void PerOgniRigaDiTesto(std::string_view contenuto, const TCodificaLocale &locale,
+                        const std::function<void(TVistaRiga &)> &riga)
 {
     if (contenuto.starts_with("\xFF\xFE"))
-        return Righe(Utf16InUtf8(contenuto.substr(2), false), false);
+        return Righe(Utf16InUtf8(contenuto.substr(2), false), false, riga);
     if (contenuto.starts_with("\xFE\xFF"))
-        return Righe(Utf16InUtf8(contenuto.substr(2), true), false);
+        return Righe(Utf16InUtf8(contenuto.substr(2), true), false, riga);
     // The end-of-file mark that "copy con" and old DOS editors write.
     if (contenuto.ends_with('\x1A'))
         contenuto.remove_suffix(1);
-    if (contenuto.starts_with("\xEF\xBB\xBF"))
-        return Righe(contenuto.substr(3), true);
-    if (!EUtf8(contenuto) && locale) {
-        if (const std::optional<std::string> testo = locale(contenuto))
-            return Righe(*testo, false);
+    if (contenuto.starts_with("\xEF\xBB\xBF")) {
+        contenuto.remove_prefix(3);
+        return Righe(contenuto, !EUtf8(contenuto), riga);
     }
-    return Righe(contenuto, true);
+    const bool utf8 = EUtf8(contenuto);
+    if (!utf8 && locale) {
+        if (const std::optional<std::string> testo = locale(contenuto))
+            return Righe(*testo, false, riga);
+    }
+    Righe(contenuto, !utf8, riga);
 }
+
+std::vector<TRigaDiTesto> RigheDiTesto(std::string_view contenuto, const TCodificaLocale &locale)
+{
+    std::vector<TRigaDiTesto> righe;
+    PerOgniRigaDiTesto(contenuto, locale, [&](TVistaRiga &riga) {
+        righe.push_back({riga.Numero, std::string(riga.Testo), std::move(riga.Difetto)});
+    });
+    return righe;
+}
+
+namespace {
+
+std::string Messaggio(std::size_t numero, const std::string &difetto, const std::string &nomeFile,
+                      const std::filesystem::path &file)
+{
+    return "Riga " + std::to_string(numero) + " del " + nomeFile + " " + file.string() + " non valida: " + difetto;
+}
+
+} // namespace
 
 std::string MessaggioRiga(const TRigaDiTesto &riga, const std::string &nomeFile, const std::filesystem::path &file)
 {
-    return "Riga " + std::to_string(riga.Numero) + " del " + nomeFile + " " + file.string() + " non valida: "
-        + riga.Difetto;
+    return Messaggio(riga.Numero, riga.Difetto, nomeFile, file);
+}
+
+std::string MessaggioRiga(const TVistaRiga &riga, const std::string &nomeFile, const std::filesystem::path &file)
+{
+    return Messaggio(riga.Numero, riga.Difetto, nomeFile, file);
 }

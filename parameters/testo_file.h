@@ -29,9 +29,21 @@ using TCodificaLocale = std::function<std::optional<std::string>(std::string_vie
 // holding a NUL or another control character (tab apart) is flagged.
 std::vector<TRigaDiTesto> RigheDiTesto(std::string_view contenuto, const TCodificaLocale &locale);
 
+// The same line by line, for a long file: each line's text is a view that
+// holds only during the call of `riga`, and nothing is copied for a line
+// with nothing wrong.
+struct TVistaRiga {
+    std::size_t Numero = 0;
+    std::string_view Testo;
+    std::string Difetto;
+};
+void PerOgniRigaDiTesto(std::string_view contenuto, const TCodificaLocale &locale,
+                        const std::function<void(TVistaRiga &)> &riga);
+
 // "Riga N del file dei parametri FILE non valida: DIFETTO".
 std::string MessaggioRiga(const TRigaDiTesto &riga, const std::string &nomeFile,
                           const std::filesystem::path &file);
+std::string MessaggioRiga(const TVistaRiga &riga, const std::string &nomeFile, const std::filesystem::path &file);
 
 // A text file of the site or the user as the platform reads it. One file
 // per platform implements it.

@@ -17,6 +17,9 @@ namespace {
 // try taking the highest CODICE anew.
 constexpr int TentativiMassimi = 30;
 
+// RDB$FIELD_TYPE of a CHAR column.
+constexpr int TipoChar = 14;
+
 bool PerUtente(std::int32_t utente)
 {
     return utente > 0;
@@ -127,43 +130,49 @@ void ConnettiDatabase(TDatabase &database, const TParametriConnessione &connessi
     database.Apri();
 }
 
-// The transaction is declared before the query so that the query is released
-// first; a transaction still active on the way out (a failure) is rolled back.
 std::string LeggiImpostazione(TDatabase &database, const std::string &nome, std::int32_t utente)
 {
-    return ConRiprova(database, [&] {
-        std::string risultato;
-        TTransazione transazione(database);
-        TQuery query(database, transazione);
-        ImpostaSelezione(query, nome, utente);
-        transazione.Avvia(TAccesso::Lettura);
-        query.Apri();
-        if (!query.FineDati())
-            risultato = query.CampoTesto("TESTO");
-        query.Chiudi();
-        transazione.Conferma();
-        return risultato;
-    });
+    return LeggiImpostazioni(database, {nome}, utente).front();
 }
 
-// Each name is read by the statement LeggiImpostazione runs, all of them in
-// one transaction and by one preparation of the statement.
+// One statement of one row reads every name, so that the row comes back with
+// the execution: at a logon over a slow link every exchange with the server
+// counts. Each name's subquery selects the rows that the statement of a
+// write selects, and gives the first the server finds, as reading those
+// rows would. The last column tells whether TESTO is a CHAR column, whose
+// texts come padded and are given back without the blanks at the end. The
+// transaction is declared before the query so that the query is released
+// first; a transaction still active on the way out (a failure) is rolled back.
 std::vector<std::string> LeggiImpostazioni(TDatabase &database, const std::vector<std::string> &nomi,
                                            std::int32_t utente)
 {
+    std::vector<std::string> righe{"SELECT"};
+    for (size_t i = 0; i < nomi.size(); ++i)
+        righe.push_back("(SELECT FIRST 1 TESTO FROM TABX WHERE (NOME = :NOME" + std::to_string(i) + ") "
+                        + CondizioneUtente(utente) + "),");
+    righe.insert(righe.end(), {"(SELECT T.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS C",
+                               " JOIN RDB$FIELDS T ON T.RDB$FIELD_NAME = C.RDB$FIELD_SOURCE",
+                               " WHERE C.RDB$RELATION_NAME = 'TABX' AND C.RDB$FIELD_NAME = 'TESTO')",
+                               "FROM RDB$DATABASE"});
     return ConRiprova(database, [&] {
-        std::vector<std::string> testi;
         TTransazione transazione(database);
-        transazione.Avvia(TAccesso::Lettura);
         TQuery query(database, transazione);
-        for (const std::string &nome : nomi) {
-            ImpostaSelezione(query, nome, utente);
-            query.Apri();
-            testi.push_back(query.FineDati() ? std::string() : query.CampoTesto("TESTO"));
-            query.ChiudiRighe();
-        }
-        query.Chiudi();
+        query.ImpostaSQL(righe);
+        for (size_t i = 0; i < nomi.size(); ++i)
+            query.LegaTesto("NOME" + std::to_string(i), nomi[i]);
+        LegaUtente(query, utente);
+        transazione.Avvia(TAccesso::Lettura);
+        const std::vector<std::optional<std::string>> riga = query.LeggiRiga(static_cast<unsigned>(nomi.size() + 1));
         transazione.Conferma();
+
+        const bool colonnaChar = riga.back() == std::to_string(TipoChar);
+        std::vector<std::string> testi;
+        for (size_t i = 0; i < nomi.size(); ++i) {
+            std::string testo = riga[i].value_or("");
+            if (colonnaChar)
+                testo.erase(testo.find_last_not_of(' ') + 1);
+            testi.push_back(std::move(testo));
+        }
         return testi;
     });
 }

@@ -1,5 +1,7 @@
 #include "settings/libreria_dinamica.h"
 
+#include "common/errore_sistema.h"
+
 #include <windows.h>
 
 const char *const NomeLibreriaClient = "fbclient.dll";
@@ -14,7 +16,7 @@ void *ApriLibreria(const std::string &nome, std::string &motivo)
     // can write a file could put a library of the same name.
     HMODULE libreria = LoadLibraryExW(largo.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
     if (libreria == nullptr)
-        motivo = "errore di sistema " + std::to_string(GetLastError());
+        motivo = MotivoErroreSistema(GetLastError());
     return libreria;
 }
 

@@ -13,6 +13,8 @@ namespace {
 
 constexpr unsigned DialettoSQL = 3;
 constexpr unsigned CharsetUtf8 = 4;
+// In bytes: the longest VARCHAR the server has.
+constexpr unsigned LunghezzaMassimaTesto = 32765;
 
 bool InizioNome(char c)
 {
@@ -135,6 +137,12 @@ void TQuery::Prepara()
     descritto->release();
     if (stato.Fallito())
         Fallimento(stato);
+    CostruisciIngresso(builder);
+}
+
+void TQuery::CostruisciIngresso(Firebird::IMetadataBuilder *builder)
+{
+    TStato stato;
     std::vector<const TValore *> valori;
     for (unsigned i = 0; i < FPosizioni.size(); ++i) {
         const auto legato = std::find_if(FParametri.rbegin(), FParametri.rend(),
@@ -321,4 +329,51 @@ void TQuery::Esegui()
     }
     if (stato.Fallito())
         Fallimento(stato);
+}
+
+std::vector<std::optional<std::string>> TQuery::LeggiRiga(unsigned colonne)
+{
+    Chiudi();
+    TStato stato;
+    Firebird::IMaster *master = ClientFirebird();
+    CostruisciIngresso(master->getMetadataBuilder(&stato, static_cast<unsigned>(FPosizioni.size())));
+
+    // No statement is prepared, so nothing describes the row: every column
+    // is asked for as the longest text a column can hold. Only the row's
+    // description goes to the server, which answers with the bytes each
+    // value has.
+    Firebird::IMetadataBuilder *builder = master->getMetadataBuilder(&stato, colonne);
+    for (unsigned i = 0; i < colonne; ++i) {
+        builder->setType(&stato, i, SQL_VARYING + 1);
+        builder->setLength(&stato, i, LunghezzaMassimaTesto);
+        builder->setCharSet(&stato, i, CharsetUtf8);
+    }
+    FUscita = builder->getMetadata(&stato);
+    builder->release();
+    if (stato.Fallito()) {
+        FUscita = nullptr;
+        Fallimento(stato);
+    }
+    FRiga.assign(FUscita->getMessageLength(&stato), 0);
+    {
+        const TDatabase::TChiamata chiamata(FDatabase);
+        FDatabase.Connessione()->execute(&stato, FTransazione.Transazione(), static_cast<unsigned>(FSQL.size()),
+                                         FSQL.c_str(), DialettoSQL, FIngresso, FDatiIngresso.data(), FUscita,
+                                         FRiga.data());
+    }
+    if (stato.Fallito())
+        Fallimento(stato);
+
+    std::vector<std::optional<std::string>> riga;
+    for (unsigned i = 0; i < colonne; ++i) {
+        if (Leggi<std::int16_t>(FRiga.data() + FUscita->getNullOffset(&stato, i)) != 0) {
+            riga.emplace_back();
+            continue;
+        }
+        const unsigned char *dato = FRiga.data() + FUscita->getOffset(&stato, i);
+        riga.emplace_back(std::in_place, reinterpret_cast<const char *>(dato) + sizeof(std::uint16_t),
+                          Leggi<std::uint16_t>(dato));
+    }
+    ChiudiRighe();
+    return riga;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace Firebird {
 class IMessageMetadata;
+class IMetadataBuilder;
 class IResultSet;
 class IStatement;
 }
@@ -50,10 +52,20 @@ public:
     // Runs a statement that returns no rows.
     void Esegui();
 
+    // Runs a statement that gives exactly one row of `colonne` columns and
+    // reads that row with the execution: the server prepares, runs and
+    // answers it in one exchange, and nothing stays prepared on it. Each
+    // column comes as the server's text of it (UTF-8; a CHAR value with the
+    // blanks that pad it), or nothing when it is NULL.
+    std::vector<std::optional<std::string>> LeggiRiga(unsigned colonne);
+
 private:
     using TValore = std::variant<std::string, std::int32_t>;
 
     void Prepara();
+    // The input message of the values bound, in the types they are bound as,
+    // described through `builder` (released here).
+    void CostruisciIngresso(Firebird::IMetadataBuilder *builder);
     [[noreturn]] void Fallimento(TStato &stato);
     unsigned Colonna(const std::string &nome) const;
 

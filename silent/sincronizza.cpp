@@ -3,7 +3,7 @@
 #include "app/avvio_logon.h"
 #include "app/testo_avvio.h"
 #include "parameters/parametri.h"
-#include "parameters/rapporto_silenzioso.h"
+#include "reports/rapporto.h"
 #include "settings/apertura_connessione.h"
 #include "settings/database.h"
 #include "settings/fine_processo.h"
@@ -23,7 +23,7 @@ namespace {
 // the process ends.
 [[noreturn]] void FineAperturaScaduta(const std::string &fallimento)
 {
-    SegnalaFallimentoSilenzioso(std::string(TestoAvvioFallito) + std::string(TestoConnessioneFallita) + ": "
+    SegnalaFallimento(std::string(TestoAvvioFallito) + std::string(TestoConnessioneFallita) + ": "
                                 + fallimento);
     std::_Exit(1);
 }
@@ -47,35 +47,57 @@ std::string MessaggioParametriNonLetti()
         + std::to_string(MargineSecondi) + " secondi";
 }
 
+namespace {
+
+// The parameters, within a bound of their own: the system's user database
+// (the login's name) may be on the network.
+TParametri LeggiParametri(const std::optional<std::string> &testo)
+{
+    const TSorvegliante sorvegliante(std::chrono::seconds(MargineSecondi), MessaggioParametriNonLetti);
+    return AnalizzaParametri(testo);
+}
+
+// What the logon did that an administrator looks for in the logs.
+void SegnalaEsito(const TRisultatoLogon &risultato, std::int32_t utente)
+{
+    if (risultato.Esito == TEsitoAvvio::SenzaDesktop)
+        SegnalaAvviso("Velaturo: " + risultato.MotivoSenzaDesktop);
+    if (risultato.Esito == TEsitoAvvio::NessunColore)
+        SegnalaAvviso("Velaturo: " + AvvisoColoreMancante(utente, risultato));
+}
+
+} // namespace
+
+// The logon, top to bottom. What runs before it, in the entry: the password
+// hidden and the process made non-dumpable before any library starts, the
+// desktop's process settings and the signals before any thread.
 void Sincronizza(const std::optional<std::string> &testo, TDesktop &desktop)
 {
-    int esito = 0;
+    // Before the first opening: one still waiting at its bound ends the logon
+    // with the failure the window would show.
     ImpostaFineAperturaScaduta(FineAperturaScaduta);
-    // Before the time limit starts the process's thread for limits.
+    // Before any thread starts (the time limits' keeper): under Wine a library
+    // loaded just after a thread starts costs tens of milliseconds.
     CaricaClientDatabase();
+    int esito = 0;
     try {
-        TParametri parametri;
-        {
-            const TSorvegliante sorvegliante(std::chrono::seconds(MargineSecondi), MessaggioParametriNonLetti);
-            parametri = AnalizzaParametri(testo);
-        }
+        TParametri parametri = LeggiParametri(testo);
+        // Before anything can fail, so that a notice is never lost.
         for (const std::string &avviso : parametri.Avvisi)
-            SegnalaAvvisoSilenzioso("Velaturo: " + avviso);
+            SegnalaAvviso("Velaturo: " + avviso);
+        // Now that the connection's own wait is known: a logon never hangs.
         const int limite = parametri.Connessione.AttesaSecondi + MargineSecondi;
         const TSorvegliante sorvegliante(std::chrono::seconds(limite),
                                          [limite] { return MessaggioTempoScaduto(limite); });
+        // Connect, read the desktop and the settings, assign: the one
+        // start-up, which --check runs dry.
         TArchivioTABX archivio(std::move(parametri.Connessione), parametri.CodiceUtente,
                                TArchivioTABX::TUso::LetturaScrittura);
-        const TRisultatoLogon risultato = EseguiAvvioAlLogon(archivio, desktop);
-        // A session no backend knows gets nothing written, and says so.
-        if (risultato.Esito == TEsitoAvvio::SenzaDesktop && !risultato.MotivoSenzaDesktop.empty())
-            SegnalaAvvisoSilenzioso("Velaturo: " + risultato.MotivoSenzaDesktop);
-        if (risultato.Esito == TEsitoAvvio::NessunColore)
-            SegnalaAvvisoSilenzioso("Velaturo: " + AvvisoColoreMancante(parametri.CodiceUtente, risultato));
+        SegnalaEsito(EseguiAvvioAlLogon(archivio, desktop), parametri.CodiceUtente);
     } catch (const std::exception &errore) {
-        SegnalaFallimentoSilenzioso(std::string(TestoAvvioFallito) + errore.what());
+        SegnalaFallimento(std::string(TestoAvvioFallito) + errore.what());
         esito = 1;
     }
-    // The connection closed with the store; the work is done.
+    // Once the connection is closed (with the store): the work is done.
     TerminaDopoChiusuraConnessioni(esito);
 }

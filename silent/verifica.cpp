@@ -6,7 +6,7 @@
 #include "colours/testo_colore.h"
 #include "common/testo.h"
 #include "parameters/parametri.h"
-#include "parameters/rapporto_silenzioso.h"
+#include "reports/rapporto.h"
 #include "settings/archivio_tabx.h"
 #include "settings/fine_processo.h"
 #include "silent/desktop_in_prova.h"

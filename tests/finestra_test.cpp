@@ -773,6 +773,25 @@ TEST_F(FinestraTest, EscapePutsBackTheStoredColourAndKeepsTheWindowOpen)
     EXPECT_EQ(LeggiPrimaryColor(), "#102030");
 }
 
+// Escape from any control but the Corvida box closes the window by the
+// path «Chiudi» takes: a valid colour still typed in the box is stored
+// first. (The key is sent to each control while the box keeps the focus,
+// so the box's own leaving stores nothing before.)
+TEST_F(FinestraTest, EscapeOutsideTheCorvidaBoxClosesTheWindowAsChiudiDoes)
+{
+    for (const char *nome : {"edtColoreFondoWindows", "btnAssegnaNuovoColoreCorvida", "btnAssegnaFondoCorvidaAWindows",
+                             "chkAssegnaAutomaticamente", "btnChiudi"}) {
+        SCOPED_TRACE(nome);
+        Prepara({RigaColore}, "#102030");
+        Apri();
+        Digita("#00a0ff");
+        ASSERT_EQ(tabella.Righe(), Righe{RigaColore});
+        QTest::keyClick(Controllo<QWidget>(nome), Qt::Key_Escape);
+        EXPECT_FALSE(finestra->isVisible());
+        EXPECT_EQ(tabella.Righe(), (Righe{{1, Colore, "00A0FF", 12}}));
+    }
+}
+
 TEST_F(FinestraTest, ClosingTheWindowAnyWayStoresAValidTypedColourFirst)
 {
     struct TCaso {

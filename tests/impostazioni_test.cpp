@@ -123,6 +123,54 @@ TEST_F(ImpostazioniTest, TwoMatchingRowsAreBothUpdatedAndEitherIsRead)
                                                     {2, "Colore", "CCCCCC", 12}}));
 }
 
+// The read of several names runs one statement; of two rows of one name it
+// gives the one that the rows' own selection sends first, in whatever order
+// they were stored.
+TEST_F(ImpostazioniTest, OfTwoRowsOfOneNameTheReadGivesTheOneTheSelectionSendsFirst)
+{
+    const auto primaInviata = [&](std::int32_t utente) {
+        TTransazione transazione(database);
+        TQuery query(database, transazione);
+        query.ImpostaSQL({"SELECT TESTO FROM TABX", "WHERE (NOME = :NOME)",
+                          utente > 0 ? "AND (UTENTE = :UTENTE)" : "AND (UTENTE IS NULL)"});
+        query.LegaTesto("NOME", "Colore");
+        if (utente > 0)
+            query.LegaIntero("UTENTE", utente);
+        transazione.Avvia(TAccesso::Lettura);
+        query.Apri();
+        const std::string testo = query.CampoTesto("TESTO");
+        query.Chiudi();
+        transazione.Conferma();
+        return testo;
+    };
+    struct TCaso {
+        const char *nome;
+        std::vector<TRiga> righe;
+        std::vector<std::string> dopo; // SQL run after the inserts
+    };
+    const std::optional<std::int32_t> nessuno;
+    const TCaso casi[] = {
+        {"codes ascending", {{1, "Colore", "AAAAAA", 12}, {2, "Colore", "BBBBBB", 12}}, {}},
+        {"codes descending", {{9, "Colore", "BBBBBB", 12}, {3, "Colore", "AAAAAA", 12}}, {}},
+        {"first row stored again",
+         {{1, "Colore", "AAAAAA", 12}, {2, "Colore", "BBBBBB", 12}},
+         {"DELETE FROM TABX WHERE CODICE = 1", "INSERT INTO TABX (CODICE, NOME, TESTO, UTENTE) VALUES (5, 'Colore', 'CCCCCC', 12)"}},
+        {"rows of no user", {{4, "Colore", "AAAAAA", nessuno}, {2, "Colore", "BBBBBB", nessuno}}, {}},
+    };
+    for (const TCaso &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        tabella.Svuota();
+        for (const TRiga &riga : caso.righe)
+            tabella.Inserisci(riga);
+        for (const std::string &sql : caso.dopo)
+            tabella.Esegui(sql);
+        const std::int32_t utente = caso.righe.front().utente.value_or(0);
+        const std::string attesa = primaInviata(utente);
+        EXPECT_EQ(LeggiImpostazione(database, "Colore", utente), attesa);
+        EXPECT_EQ(LeggiImpostazioni(database, {"Altro", "Colore"}, utente), (std::vector<std::string>{"", attesa}));
+    }
+}
+
 TEST_F(ImpostazioniTest, TextComesBackExactlyAsWritten)
 {
     // Quotes and SQL words stay data: every statement is parameterised.
@@ -370,6 +418,39 @@ TEST(ConnessioneSilenziosaTest, AnOperationCutOffByASilentNetworkFailsNamingTheD
         EXPECT_TRUE(database.ConnessionePersa());
     }
     EXPECT_EQ(tabella.Righe(), prima);
+}
+
+// At a logon over a slow link every exchange with the server counts: once
+// the connection is open, reading settings takes three (the transaction's
+// start, the statement answered with its row, the commit), however many
+// names are read, and nothing that waits for an answer is left for later.
+TEST(ImpostazioniScambiTest, ReadingSettingsTakesThreeExchangesWithTheServer)
+{
+    const TServerFirebird &server = ServerFirebird();
+    TTabellaTest tabella;
+    tabella.Svuota();
+    tabella.Inserisci({1, "ColoreFondoCorvida", "00A0FF", 12});
+    tabella.Inserisci({2, "ColoreFondoAssegnaAutomaticamenteFondoCorvida", "1", 12});
+    TInoltroSilenzioso inoltro;
+    TParametriConnessione parametri = Parametri(server.utente, server.password);
+    parametri.Server = inoltro.Server();
+    TDatabase database;
+    ConnettiDatabase(database, parametri);
+    const std::vector<std::vector<std::string>> letture = {
+        {"ColoreFondoCorvida", "ColoreFondoAssegnaAutomaticamenteFondoCorvida"},
+        {"ColoreFondoCorvida"},
+        {"A", "B", "C", "ColoreFondoAssegnaAutomaticamenteFondoCorvida"},
+    };
+    for (const std::vector<std::string> &nomi : letture) {
+        SCOPED_TRACE(nomi.size());
+        const int prima = inoltro.TurniClient();
+        const std::vector<std::string> testi = LeggiImpostazioni(database, nomi, 12);
+        EXPECT_EQ(inoltro.TurniClient() - prima, 3);
+        EXPECT_EQ(testi.back(), nomi.size() == 1 ? "00A0FF" : "1");
+    }
+    const int prima = inoltro.TurniClient();
+    EXPECT_EQ(LeggiImpostazione(database, "ColoreFondoCorvida", 12), "00A0FF");
+    EXPECT_EQ(inoltro.TurniClient() - prima, 3);
 }
 
 // The client's own timeout covers only the server's first answer; a network

@@ -36,13 +36,13 @@ set_tests_properties(xvfb_start PROPERTIES FIXTURES_SETUP "Xvfb;Servizi;ServiziP
 set_tests_properties(xvfb_stop PROPERTIES FIXTURES_CLEANUP "Xvfb;Servizi;ServiziPlasma")
 
 # Text and colour conversions: nothing but that code, no services.
-add_executable(plain_tests ${VELATURO_PLAIN_TEST_SOURCES})
+add_executable(plain_tests ${VELATURO_PLAIN_TEST_SOURCES} errore_sistema_linux_test.cpp)
 target_link_libraries(plain_tests PRIVATE velaturo_colour_text velaturo_parameters GTest::gtest_main)
 gtest_discover_tests(plain_tests)
 
-# The command line: no services.
+# The parameters and the command line: no services.
 add_executable(parameter_tests parametri_test.cpp parametri_linux_test.cpp)
-target_link_libraries(parameter_tests PRIVATE velaturo_parameters GTest::gtest_main)
+target_link_libraries(parameter_tests PRIVATE velaturo_command_line GTest::gtest_main)
 gtest_discover_tests(parameter_tests)
 
 # The desktop background layer alone, run as a child process by the tests.
@@ -98,7 +98,9 @@ gtest_discover_tests(follow_tests
 add_executable(follow_rule_tests ritardo_riconnessione_test.cpp)
 target_link_libraries(follow_rule_tests PRIVATE velaturo_follow GTest::gtest_main)
 gtest_discover_tests(follow_rule_tests)
-# The Plasma session and a session no backend knows.
+# The Plasma session and a session no backend knows. A test that starts the
+# shell again waits as plasma-server does, up to 180 s on a cold loaded
+# machine, and names the step: the test's own bound lies beyond that.
 add_executable(session_desktop_tests sessione_desktop_test.cpp support/main_test.cpp)
 target_link_libraries(session_desktop_tests PRIVATE velaturo_test_support Qt6::Network)
 add_dependencies(session_desktop_tests velaturo sonda_desktop)
@@ -107,7 +109,7 @@ gtest_discover_tests(session_desktop_tests
         FIXTURES_REQUIRED ServiziPlasma
         RESOURCE_LOCK servizi
         ENVIRONMENT "VELATURO_BUILD_DIR=${CMAKE_BINARY_DIR}"
-        TIMEOUT 120)
+        TIMEOUT 300)
 include(${CMAKE_CURRENT_SOURCE_DIR}/finestra.cmake OPTIONAL)
 target_compile_definitions(startup_tests PRIVATE VELATURO_VERSIONE="${PROJECT_VERSION}")
 

@@ -248,20 +248,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "Il file dei codici utente FILE appartiene all'utente nobody, che può cambiarlo per altri "
                     "utenti: lo renda di root (chown root FILE)"}));
 
-// A crash must leave no core file with the password in it: once the
-// parameters hold one, the process is not dumpable (tried in a child, which
-// this changes for good).
-TEST(ProteggiProcessoTest, AProcessHoldingThePasswordIsNotDumpable)
+// Reading the parameters changes nothing in the process: the start-up is
+// what makes it non-dumpable (entry/protezione_precoce_linux.cpp), so that a
+// test or a tool that reads parameters keeps its core files. Tried in a
+// child, with and without a password.
+TEST(ProteggiProcessoTest, ReadingTheParametersLeavesTheProcessDumpable)
 {
-    const std::pair<std::string, int> casi[] = {
-        {"Codice_utente 7 DBServer s DBalias a DBuser u", 1},
-        {"Codice_utente 7 DBServer s DBalias a DBuser u DBpassword\tsegreta", 0},
-    };
-    for (const auto &[testo, scaricabile] : casi) {
+    for (const char *testo : {"Codice_utente 7 DBServer s DBalias a DBuser u",
+                               "Codice_utente 7 DBServer s DBalias a DBuser u DBpassword\tsegreta"}) {
         const pid_t figlio = ::fork();
         ASSERT_GE(figlio, 0);
         if (figlio == 0) {
-            // Other tests of this process have held a password already.
             ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
             try {
                 AnalizzaParametri(testo, TFontiParametri{});
@@ -272,6 +269,6 @@ TEST(ProteggiProcessoTest, AProcessHoldingThePasswordIsNotDumpable)
         int stato = 0;
         ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
         ASSERT_TRUE(WIFEXITED(stato));
-        EXPECT_EQ(WEXITSTATUS(stato), scaricabile) << testo;
+        EXPECT_EQ(WEXITSTATUS(stato), 1) << testo;
     }
 }

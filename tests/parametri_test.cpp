@@ -1,4 +1,4 @@
-#include "parameters/argomenti.h"
+#include "command_line/argomenti.h"
 #include "parameters/parametri.h"
 #include "parameters/processo.h"
 
@@ -438,7 +438,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCredenziali{"empty_file", std::string(SenzaLogin) + " DBpasswordfile DIR/vuoto", "iu", "ip",
                         "Il file della password DIR/vuoto è vuoto"},
         CasoCredenziali{"missing_file", std::string(SenzaLogin) + " DBpasswordfile DIR/manca", "iu", "ip",
-                        "Impossibile leggere il file della password DIR/manca: No such file or directory"}));
+                        "Impossibile leggere il file della password DIR/manca: il file o la cartella non esiste "
+                        "(No such file or directory)"}));
 
 TEST(FileParametriTest, ReadsEachFileOnItsOwnInOrder)
 {
@@ -760,6 +761,11 @@ INSTANTIATE_TEST_SUITE_P(
                   StessoLogin("root", "ROOT")
                       ? "Il login root è su più righe del file dei codici utente FILE (righe 1 e 2): lasciarne una sola"
                       : "8@1"},
+        CasoMappa{"twice_but_for_case_not_ascii", "P\xC3\xA9rez 9\nP\xC3\x89REZ 8\n", "P\xC3\xA9rez",
+                  StessoLogin("P\xC3\xA9rez", "P\xC3\x89REZ")
+                      ? "Il login P\xC3\xA9rez è su più righe del file dei codici utente FILE (righe 1 e 2): lasciarne "
+                        "una sola"
+                      : "9@1"},
         CasoMappa{"nul_on_another_line", "mrossi 7\nlb\0anchi 12\n"s, "mrossi",
                   "7@1 | Riga 2 del file dei codici utente FILE non valida: contiene un carattere di controllo (0x00)"},
         CasoMappa{"bad_lines_and_no_login", "mrossi\nlb\0anchi 12\nanna 7O\n"s, "giulia",

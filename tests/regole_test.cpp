@@ -168,9 +168,9 @@ TEST(AvvisoColoreMancante, NamesWhatIsStoredSoThatATypoReadsApartFromNoColour)
         {"", "nessun colore salvato"},
         {"FFF", "il testo salvato \"FFF\" non è un colore"},
         {"zz\tz\n", "il testo salvato \"zz\\x09z\\x0A\" non è un colore"},
-        {std::string(255, 'A'), "il testo salvato \"" + std::string(40, 'A') + "\"… (255 caratteri) non è un colore"},
+        {std::string(255, 'A'), "il testo salvato \"" + std::string(40, 'A') + "…\" (255 byte) non è un colore"},
         // Not cut inside a character of two bytes.
-        {std::string(39, 'A') + "è", "il testo salvato \"" + std::string(39, 'A') + "\"… (41 caratteri) non è un colore"},
+        {std::string(39, 'A') + "èè", "il testo salvato \"" + std::string(39, 'A') + "…\" (43 byte) non è un colore"},
     };
     for (const auto &caso : casi) {
         risultato.Lette.ColoreCorvida = caso.salvato;

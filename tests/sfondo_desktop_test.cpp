@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <thread>
 #include <functional>
@@ -411,7 +414,7 @@ echo "file=$(ls -A "$cartella" | tr '\n' ' ')"
         GTEST_SKIP() << "no private mount namespace here: " << processo.readAllStandardError().toStdString();
     const std::string uscita = processo.readAllStandardOutput().toStdString();
     EXPECT_NE(uscita.find("esito=1\n"), std::string::npos) << uscita;
-    EXPECT_NE(uscita.find("errori=Impossibile scrivere " + cartella + "/keyfile: il disco è pieno\n"),
+    EXPECT_NE(uscita.find("errori=Impossibile scrivere " + cartella + "/keyfile: il disco è pieno (No space left on device)\n"),
               std::string::npos)
         << uscita;
     EXPECT_NE(uscita.find("uguale=si\n"), std::string::npos) << uscita;
@@ -464,4 +467,160 @@ TEST(SfondoDesktopProcessoTest, AKillAtAnyMomentLeavesTheSettingsWholeAndTheNext
     EXPECT_EQ(FileNellaCartella(cartella), (std::vector<std::string>{PrefissoCopie + "inUso123", "keyfile"}));
     close(bloccato);
     std::filesystem::remove(inUso);
+}
+
+// ---- A settings folder or file the user may not write ----
+
+namespace {
+
+// The user the probe runs as: nobody when this test runs as root (setpriv
+// switches to it), else this test's own user. Nothing when root cannot
+// switch (a container without the right to), with the reason.
+struct TUtenteSonda {
+    std::string nome;
+    QStringList prefisso; // the command that runs the probe as that user
+};
+
+std::optional<TUtenteSonda> UtenteSonda(std::string &motivo)
+{
+    if (geteuid() != 0) {
+        const passwd *io = getpwuid(geteuid());
+        return TUtenteSonda{io != nullptr ? io->pw_name : std::to_string(geteuid()), {}};
+    }
+    const passwd *nessuno = getpwnam("nobody");
+    if (nessuno == nullptr) {
+        motivo = "no user nobody to run the probe as";
+        return std::nullopt;
+    }
+    const QStringList prefisso = {QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(nessuno->pw_uid),
+                                  QStringLiteral("--regid=%1").arg(nessuno->pw_gid), QStringLiteral("--clear-groups"),
+                                  QStringLiteral("--")};
+    QProcess prova;
+    prova.start(prefisso.front(), prefisso.mid(1) + QStringList{QStringLiteral("true")});
+    if (!prova.waitForFinished(30000) || prova.exitStatus() != QProcess::NormalExit || prova.exitCode() != 0) {
+        motivo = "setpriv cannot switch to nobody here: " + prova.readAllStandardError().toStdString()
+            + prova.errorString().toStdString();
+        return std::nullopt;
+    }
+    return TUtenteSonda{"nobody", prefisso};
+}
+
+std::string Proprietario()
+{
+    const passwd *utente = getpwuid(geteuid());
+    const group *gruppo = getgrgid(getegid());
+    return std::string("proprietario ") + (utente != nullptr ? utente->pw_name : "?") + ", gruppo "
+        + (gruppo != nullptr ? gruppo->gr_name : "?");
+}
+
+void CreaCartella(const std::filesystem::path &cartella, std::filesystem::perms permessi)
+{
+    std::filesystem::create_directories(cartella);
+    std::filesystem::permissions(cartella, permessi);
+}
+
+void CreaFile(const std::filesystem::path &file, std::filesystem::perms permessi)
+{
+    std::ofstream(file) << "[org/gnome/desktop/background]\nprimary-color='#102030'\n";
+    std::filesystem::permissions(file, permessi);
+}
+
+// Everything writable again, each folder before what it holds, so that the
+// temporary folder can go.
+void RendiScrivibile(const std::filesystem::path &percorso)
+{
+    std::error_code ignorato;
+    std::filesystem::permissions(percorso, std::filesystem::perms::all, ignorato);
+    if (std::filesystem::is_directory(percorso, ignorato)) {
+        for (const auto &voce : std::filesystem::directory_iterator(percorso, ignorato))
+            RendiScrivibile(voce.path());
+    }
+}
+
+} // namespace
+
+// Each folder on the way and the file are the creator's (root's, while the
+// probe runs as nobody), with the permissions of the case: the one that
+// keeps the probe's user from writing is named, with what is missing.
+TEST(SfondoDesktopProcessoTest, AKeyfileOrAFolderTheUserMayNotWriteIsNamedWithTheMissingPermission)
+{
+    std::string motivo;
+    const auto utente = UtenteSonda(motivo);
+    if (!utente)
+        GTEST_SKIP() << motivo;
+    using std::filesystem::perms;
+    const perms tutti = perms::all;
+    const perms leggibili = perms::owner_read | perms::group_read | perms::others_read;
+    const perms senzaScrittura = leggibili | perms::owner_exec | perms::group_exec | perms::others_exec;
+    const perms senzaAccesso = leggibili | perms::owner_write | perms::group_write | perms::others_write;
+    struct TCaso {
+        const char *nome;
+        std::function<void(const std::filesystem::path &config)> prepara;
+        std::string errore; // after "Impossibile scrivere il file delle impostazioni KEYFILE: "; "" for success
+    };
+    const std::string chi = "l'utente " + utente->nome + " non ha il permesso ";
+    const std::vector<TCaso> casi = {
+        {"the settings folder",
+         [&](const auto &config) {
+             CreaCartella(config / "glib-2.0/settings", tutti);
+             CreaFile(config / "glib-2.0/settings/keyfile", tutti);
+             std::filesystem::permissions(config / "glib-2.0/settings", senzaScrittura);
+         },
+         chi + "di scrittura (w) sulla cartella CONFIG/glib-2.0/settings (" + Proprietario() + ", permessi r-xr-xr-x)"},
+        {"the keyfile",
+         [&](const auto &config) {
+             CreaCartella(config / "glib-2.0/settings", tutti);
+             CreaFile(config / "glib-2.0/settings/keyfile", leggibili);
+         },
+         chi + "di scrittura (w) sul file CONFIG/glib-2.0/settings/keyfile (" + Proprietario() + ", permessi r--r--r--)"},
+        {"the folder that would hold the missing ones",
+         [&](const auto &config) { CreaCartella(config, senzaScrittura); },
+         chi + "di scrittura (w) sulla cartella CONFIG (" + Proprietario() + ", permessi r-xr-xr-x)"},
+        {"a folder on the way",
+         [&](const auto &config) {
+             CreaCartella(config / "glib-2.0/settings", tutti);
+             std::filesystem::permissions(config / "glib-2.0", senzaAccesso);
+         },
+         chi + "di accesso (x) sulla cartella CONFIG/glib-2.0 (" + Proprietario() + ", permessi rw-rw-rw-)"},
+        {"all writable",
+         [&](const auto &config) {
+             CreaCartella(config / "glib-2.0/settings", tutti);
+             CreaFile(config / "glib-2.0/settings/keyfile", tutti);
+         },
+         ""},
+    };
+    for (const TCaso &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir base;
+        ASSERT_TRUE(base.isValid());
+        std::filesystem::permissions(base.path().toStdString(), tutti);
+        const std::filesystem::path config = base.path().toStdString() + "/config";
+        caso.prepara(config);
+        const std::string keyfile = config.string() + "/glib-2.0/settings/keyfile";
+
+        QProcessEnvironment ambiente = AmbienteKeyfile();
+        ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config.string()));
+        ambiente.insert(QStringLiteral("HOME"), base.path());
+        QProcess processo;
+        processo.setProcessEnvironment(ambiente);
+        const QStringList comando = utente->prefisso
+            + QStringList{QString::fromStdString(PercorsoServizio("tests/sonda_desktop")), QStringLiteral("scrivi"),
+                          QStringLiteral("FF8000")};
+        processo.start(comando.front(), comando.mid(1));
+        ASSERT_TRUE(processo.waitForFinished(60000)) << "the probe did not end";
+        const std::string errori = processo.readAllStandardError().toStdString();
+        if (caso.errore.empty()) {
+            EXPECT_EQ(processo.exitCode(), 0) << errori;
+            std::ifstream letto(keyfile);
+            const std::string contenuto((std::istreambuf_iterator<char>(letto)), std::istreambuf_iterator<char>());
+            EXPECT_NE(contenuto.find("primary-color='#ff8000'"), std::string::npos) << contenuto;
+        } else {
+            EXPECT_EQ(processo.exitCode(), 1);
+            std::string atteso = "Impossibile scrivere il file delle impostazioni " + keyfile + ": " + caso.errore + "\n";
+            atteso.replace(atteso.find("CONFIG", atteso.find(": ")), 6, config.string());
+            // GLib's own warnings may come first (its backend cannot make the folder).
+            EXPECT_TRUE(errori.ends_with("\n" + atteso) || errori == atteso) << errori << "\nexpected:\n" << atteso;
+        }
+        RendiScrivibile(config);
+    }
 }

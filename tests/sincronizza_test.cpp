@@ -302,14 +302,14 @@ TEST_F(SincronizzaTest, DesktopSettingThatCannotBeCommittedFailsWithExitCodeOne)
         << esito.errori;
 }
 
-TEST_F(SincronizzaTest, LockedDesktopSettingFailsBeforeTheSessionChanges)
+TEST_F(SincronizzaTest, UnwritableSettingsFolderFailsBeforeTheSessionChangesAndIsNamed)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to run the program as an unprivileged user";
     tabella.Inserisci({1, Colore, "00A0FF", 12});
     tabella.Inserisci({2, Switch, "1", 12});
-    // An unprivileged user cannot write the keyfile's folder: GSettings
-    // reports the key as not writable.
+    // An unprivileged user cannot write the keyfile's folder: that is what
+    // the failure says, not a lock.
     std::filesystem::permissions(TAmbienteDesktop::CartellaConfigurazione(),
                                  std::filesystem::perms::owner_all | std::filesystem::perms::group_read
                                      | std::filesystem::perms::group_exec | std::filesystem::perms::others_read
@@ -323,7 +323,13 @@ TEST_F(SincronizzaTest, LockedDesktopSettingFailsBeforeTheSessionChanges)
 
     const TEsito esito = Sincronizza(argomenti, ambiente, QStringLiteral("setpriv"));
     EXPECT_EQ(esito.codice, 1);
-    EXPECT_NE(esito.errori.find("primary-color"), std::string::npos) << esito.errori;
+    const std::string cartella = std::filesystem::path(TAmbienteDesktop::FileKeyfile()).parent_path().string();
+    EXPECT_NE(esito.errori.find("Impossibile scrivere il file delle impostazioni " + TAmbienteDesktop::FileKeyfile()
+                                + ": l'utente nobody non ha il permesso di scrittura (w) sulla cartella " + cartella
+                                + " (proprietario root, "),
+              std::string::npos)
+        << esito.errori;
+    EXPECT_EQ(esito.errori.find("bloccata"), std::string::npos) << esito.errori;
     EXPECT_EQ(ColoreNelKeyfile(), "#102030");
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -52,7 +53,7 @@ TEST(ColoreInTestoRegistroTest, WritesDecimalRedGreenBlue)
 
 struct CasoRegistro {
     std::string testo;
-    TColor colore;
+    std::optional<TColor> colore;
 };
 
 void PrintTo(const CasoRegistro &caso, std::ostream *os)
@@ -62,7 +63,7 @@ void PrintTo(const CasoRegistro &caso, std::ostream *os)
 
 class TestoRegistroInColoreTest : public testing::TestWithParam<CasoRegistro> {};
 
-TEST_P(TestoRegistroInColoreTest, ReadsThreeNumbersOrGivesBlack)
+TEST_P(TestoRegistroInColoreTest, ReadsThreeNumbersFrom0To255OrNothing)
 {
     EXPECT_EQ(TestoRegistroInColore(GetParam().testo), GetParam().colore) << GetParam().testo;
 }
@@ -70,8 +71,23 @@ TEST_P(TestoRegistroInColoreTest, ReadsThreeNumbersOrGivesBlack)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TestoRegistroInColoreTest,
     testing::Values(CasoRegistro{"0 0 0", 0}, CasoRegistro{"255 255 255", 0x00FFFFFF},
-                    CasoRegistro{"255 128 0", 0x000080FF}, CasoRegistro{"300 0 0", 44},
-                    CasoRegistro{"-1 0 0", 255}, CasoRegistro{"10 20", 0},
-                    CasoRegistro{"a b c", 0}, CasoRegistro{"0  0 0", 0},
-                    CasoRegistro{"1 2 3 4", 0}, CasoRegistro{"", 0},
-                    CasoRegistro{"$FF 0 0", 255}));
+                    CasoRegistro{"255 128 0", 0x000080FF}, CasoRegistro{"0 160 255", RGBColore(0, 160, 255)},
+                    // Blanks around the value are not part of it.
+                    CasoRegistro{"0 160 255 ", RGBColore(0, 160, 255)},
+                    CasoRegistro{"  0 160 255\t\r\n", RGBColore(0, 160, 255)},
+                    CasoRegistro{"007 08 9", RGBColore(7, 8, 9)},
+                    // Anything else is not a colour.
+                    CasoRegistro{"300 0 0", std::nullopt}, CasoRegistro{"256 0 0", std::nullopt},
+                    CasoRegistro{"-1 0 0", std::nullopt}, CasoRegistro{"+1 0 0", std::nullopt},
+                    CasoRegistro{"10 20", std::nullopt}, CasoRegistro{"1 2 3 4", std::nullopt},
+                    CasoRegistro{"a b c", std::nullopt}, CasoRegistro{"abc", std::nullopt},
+                    CasoRegistro{"0,160,255", std::nullopt}, CasoRegistro{"0  0 0", std::nullopt},
+                    CasoRegistro{"0\t0 0", std::nullopt}, CasoRegistro{"$FF 0 0", std::nullopt},
+                    CasoRegistro{"0x10 0 0", std::nullopt}, CasoRegistro{"99999999999 0 0", std::nullopt},
+                    CasoRegistro{"", std::nullopt}, CasoRegistro{"   ", std::nullopt}));
+
+TEST(ColoreInTestoRegistroTest, ReadsBackAsTheSameColour)
+{
+    for (const TColor colore : {0x00000000, 0x00FFFFFF, 0x00123456, 0x00A0FF00})
+        EXPECT_EQ(TestoRegistroInColore(ColoreInTestoRegistro(colore)), colore);
+}

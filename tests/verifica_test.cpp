@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -263,14 +264,6 @@ INSTANTIATE_TEST_SUITE_P(
                          return std::vector<std::string>{"assegnazione automatica salvata: \" 1 \", accesa",
                                                          "--sync adesso: niente da fare: il desktop mostra già 102030"};
                      }},
-        // Two rows of one setting: the first stored is the one taken, and
-        // the check names both.
-        CasoVerdetto{"TwoRowsOfOneSetting",
-                     {{5, Colore, "00A0FF", 12}, {2, Colore, "FF0000", 12}, {3, Switch, "1", 12}},
-                     std::nullopt,
-                     [] { return std::vector<std::string>{"colore Corvida salvato: 00A0FF",
-                      "avviso: 2 righe di ColoreFondoCorvida per questo utente (CODICE 5, 2): l'avvio usa quella con CODICE 5",
-                      "--sync adesso: assegnerebbe 00A0FF"}; }},
         CasoVerdetto{"SwitchOff",
                      {{1, Colore, "00A0FF", 12}, {2, Switch, "true", 12}},
                      std::nullopt,
@@ -377,3 +370,24 @@ TEST_F(VerificaTest, AFrozenServerIsGivenUpAfterTheConnectionWait)
     EXPECT_EQ(Riga(esito, "--sync adesso").rfind("--sync adesso: fallirebbe: Impossibile connettersi al database: Database ", 0), 0u) << esito.uscita;
     EXPECT_EQ(tabella.Righe(), prima);
 }
+
+// Two rows of one setting: the check names both and the one the start-up
+// takes, and its verdict is that row's colour (which row the database gives
+// first stays its own choice).
+TEST_F(VerificaTest, ASecondRowOfOneSettingIsNamedWithTheOneTaken)
+{
+    tabella.Inserisci({5, Colore, "00A0FF", 12});
+    tabella.Inserisci({2, Colore, "FF0000", 12});
+    tabella.Inserisci({3, Switch, "1", 12});
+    const TEsito esito = ControllaSenzaModifiche(Argomenti(ServerFirebird().Parametri("12")));
+    EXPECT_EQ(esito.codice, 0) << esito.uscita;
+    const std::string avviso = Riga(esito, "avviso");
+    const std::string usata = avviso.substr(avviso.rfind(' ') + 1);
+    const std::map<std::string, std::string> colori = {{"5", "00A0FF"}, {"2", "FF0000"}};
+    ASSERT_TRUE(colori.contains(usata)) << esito.uscita;
+    const std::string altra = usata == "5" ? "2" : "5";
+    EXPECT_EQ(avviso, "avviso: 2 righe di ColoreFondoCorvida per questo utente (CODICE " + usata + ", " + altra
+                          + "): l'avvio usa quella con CODICE " + usata);
+    EXPECT_EQ(Riga(esito, "--sync adesso"), "--sync adesso: assegnerebbe " + colori.at(usata));
+}
+

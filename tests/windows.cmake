@@ -35,6 +35,7 @@ set(VELATURO_DISCOVERY DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 
 add_executable(plain_tests
     ${VELATURO_PLAIN_TEST_SOURCES}
+    ${CMAKE_CURRENT_SOURCE_DIR}/windows/errore_sistema_windows_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
 )
 target_link_libraries(plain_tests PRIVATE velaturo_colour_text velaturo_parameters GTest::gtest)
@@ -45,7 +46,7 @@ add_executable(parameter_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/parametri_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
 )
-target_link_libraries(parameter_tests PRIVATE velaturo_parameters GTest::gtest)
+target_link_libraries(parameter_tests PRIVATE velaturo_command_line GTest::gtest)
 # The password file's rules are the owner-only permissions of POSIX; Windows
 # refuses a password file altogether, so those cases do not apply here.
 gtest_discover_tests(parameter_tests ${VELATURO_DISCOVERY}
@@ -77,7 +78,7 @@ target_link_libraries(tieni_desktop PRIVATE user32)
 # real one. The tests share the user's log file, so they take the lock of the
 # session's shared state.
 add_executable(velaturo_prova WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/windows/velaturo_prova.cpp)
-target_link_libraries(velaturo_prova PRIVATE velaturo_silent)
+target_link_libraries(velaturo_prova PRIVATE velaturo_silent velaturo_command_line)
 if(MSVC)
     target_link_options(velaturo_prova PRIVATE /ENTRY:mainCRTStartup)
 endif()

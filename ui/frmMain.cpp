@@ -283,3 +283,14 @@ void TfrmMain::closeEvent(QCloseEvent *evento)
     }
     QWidget::closeEvent(evento);
 }
+
+// Escape closes the window as «Chiudi» does, from any control that does not
+// keep the key for itself (the Corvida box does).
+void TfrmMain::keyPressEvent(QKeyEvent *evento)
+{
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
+}

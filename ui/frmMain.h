@@ -42,6 +42,7 @@ protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void changeEvent(QEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
 
 private:
     void CreaControlli();

@@ -2,6 +2,7 @@
 
 #include "colours/sfondo_desktop.h"
 #include "colours/testo_colore.h"
+#include "common/errore_sistema.h"
 #include "common/testo_windows.h"
 #include "ui_win32/controlli.h"
 #include "ui_win32/rapporto_errori.h"
@@ -68,7 +69,7 @@ TfrmMain::TfrmMain(TAvvioParallelo &avvio)
                     StileFinestra, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
                     nullptr, Istanza(), this);
     if (FFinestra == nullptr) {
-        const std::string motivo = "Impossibile creare la finestra (errore " + std::to_string(GetLastError()) + ").";
+        const std::string motivo = "Impossibile creare la finestra: " + MotivoErroreSistema(GetLastError());
         avvio.Attendi(*this);
         FComandi.ConcludiAvvio(std::make_exception_ptr(std::runtime_error(motivo)));
         return;
@@ -158,6 +159,8 @@ LRESULT TfrmMain::Messaggio(UINT messaggio, WPARAM wParam, LPARAM lParam)
             Comando(LOWORD(wParam), HIWORD(wParam));
         else if (LOWORD(wParam) == IDOK)
             EnterSulPulsante();
+        else if (LOWORD(wParam) == IDCANCEL)
+            SendMessageW(FFinestra, WM_CLOSE, 0, 0); // Escape, as «Chiudi»
         return 0;
     case MessaggioUscitaCorvida:
         FComandi.edtColoreFondoCorvidaExit(TestoCorvida());
@@ -296,8 +299,7 @@ void TfrmMain::MostraColoreWindows(TColor colore)
     ImpostaRiempimento(Controllo(shpColoreFondoWindows), static_cast<COLORREF>(rgb));
 }
 
-// Windows always has a desktop that takes a colour; shown like the Qt
-// window's, without the tooltip.
+// Shown like the Qt window's, without the tooltip.
 void TfrmMain::MostraColoreWindowsIgnoto(const std::string &)
 {
     SetWindowTextW(Controllo(edtColoreFondoWindows), Utf8InUtf16(TestoColoreIgnoto).c_str());

@@ -13,8 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t dime
         if (HexToColor(TestoEsadecimale(*colore)) != colore)
             __builtin_trap();
     }
-    const TColor registro = TestoRegistroInColore(testo);
-    if (TestoRegistroInColore(ColoreInTestoRegistro(registro)) != registro)
-        __builtin_trap();
+    if (const auto registro = TestoRegistroInColore(testo)) {
+        if (TestoRegistroInColore(ColoreInTestoRegistro(*registro)) != registro)
+            __builtin_trap();
+    }
     return 0;
 }

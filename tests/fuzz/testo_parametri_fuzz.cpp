@@ -2,7 +2,7 @@
 // every byte of every word of a password's value masked, whatever the
 // quoting and the blanks around it.
 #include "common/testo.h"
-#include "parameters/argomenti.h"
+#include "command_line/argomenti.h"
 #include "parameters/nomi_parametri.h"
 #include "parameters/parametri.h"
 

@@ -54,6 +54,7 @@ TInoltroSilenzioso::TInoltroSilenzioso(std::chrono::seconds durata)
     FAscolto = AscoltaInLocale();
     if (FAscolto == PresaNulla)
         throw std::runtime_error("the relay cannot listen on 127.0.0.1");
+    FPorta = PortaLocale(FAscolto);
     const auto fine = std::chrono::steady_clock::now() + durata;
     FFilo = std::thread([this, fine] { Inoltra(fine); });
 }
@@ -67,7 +68,7 @@ TInoltroSilenzioso::~TInoltroSilenzioso()
 
 std::string TInoltroSilenzioso::Server() const
 {
-    return "127.0.0.1/" + std::to_string(PortaLocale(FAscolto));
+    return "127.0.0.1/" + std::to_string(FPorta);
 }
 
 void TInoltroSilenzioso::Silenzia()
@@ -85,6 +86,14 @@ void TInoltroSilenzioso::Riprendi()
     FTurniConcessi = -1;
     FSilenzio = false;
     FRiprendi = true;
+}
+
+void TInoltroSilenzioso::Ferma()
+{
+    FFermo = true;
+    // The relay's thread has closed everything once it has seen the request.
+    while (!FChiuso && !FFine)
+        std::this_thread::sleep_for(std::chrono::milliseconds(IntervalloMs));
 }
 
 void TInoltroSilenzioso::SilenziaDopoLApertura()
@@ -105,6 +114,15 @@ void TInoltroSilenzioso::Inoltra(std::chrono::steady_clock::time_point fine)
 {
     std::list<TCoppia> coppie;
     while (!FFine && std::chrono::steady_clock::now() < fine) {
+        if (FFermo) {
+            coppie.clear();
+            ChiudiPresa(FAscolto);
+            FAscolto = PresaNulla;
+            FChiuso = true;
+            while (!FFine && std::chrono::steady_clock::now() < fine)
+                std::this_thread::sleep_for(std::chrono::milliseconds(IntervalloMs));
+            return;
+        }
         if (FRiprendi.exchange(false)) {
             for (TCoppia &coppia : coppie) {
                 if (coppia.silenziosa && !coppia.chiusa) {

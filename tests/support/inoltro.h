@@ -44,6 +44,10 @@ public:
     // sent when its connection went silent: a network that stalled and
     // came back.
     void Riprendi();
+    // As a server that stops: every connection is closed, and the relay
+    // stops listening, so a new one is refused.
+    void Ferma();
+
     // How many connections are silent now.
     int InSilenzio() const { return FInSilenzio; }
 
@@ -51,10 +55,13 @@ private:
     void Inoltra(std::chrono::steady_clock::time_point fine);
 
     TPresa FAscolto = PresaNulla;
+    int FPorta = 0;
     int FPortaServer = 0;
     std::atomic<bool> FFine = false;
     std::atomic<bool> FRiprendi = false;
     std::atomic<bool> FSilenzio = false;
+    std::atomic<bool> FFermo = false;
+    std::atomic<bool> FChiuso = false;
     std::atomic<int> FTurniConcessi = -1;
     std::atomic<int> FTurni = 0;
     std::atomic<int> FInSilenzio = 0;

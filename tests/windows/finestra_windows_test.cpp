@@ -654,6 +654,36 @@ TEST_F(FinestraWindows, UnBoxAllaVoltaDisegnatoSubitoELaFinestraSottoDisabilitat
     EXPECT_EQ(Memorizzato("ColoreFondoCorvida"), "123456") << "the window stored nothing";
 }
 
+// The server stops under the open window; the user types a colour in the
+// box and presses Enter. The store's error box is drawn at once and stays
+// drawn while it waits for the user.
+TEST_F(FinestraWindows, ConIlServerFermoIlBoxDiInvioSiDisegnaSubitoEResta)
+{
+    Memorizza("00A0FF", "0");
+    TInoltroSilenzioso inoltro;
+    FProgramma = std::make_unique<TProgramma>(ServerFirebird().Parametri(std::to_string(Utente)) + " DBServer "
+                                              + inoltro.Server());
+    ASSERT_TRUE(FFinestra = FProgramma->Finestra());
+    SetForegroundWindow(FFinestra);
+    ASSERT_TRUE(Mostra(edtColoreFondoCorvida, "00A0FF"));
+
+    inoltro.Ferma();
+    ScriviNellaCasellaCorvida(L"4080C0");
+    Premi(VK_RETURN);
+    const HWND box = FProgramma->Dialogo();
+    ASSERT_NE(box, nullptr);
+    const std::string testo = TestiStatici(box);
+    EXPECT_EQ(testo.rfind("Impossibile salvare il colore Corvida: ", 0), 0u) << testo;
+    EXPECT_TRUE(AttendiChe([&] { return ParteNera(box) < 0.5; }, 5000)) << "the box is black: " << ParteNera(box);
+    Sleep(1500);
+    EXPECT_LT(ParteNera(box), 0.5) << "the box went black";
+    EXPECT_EQ(Memorizzato("ColoreFondoCorvida"), "00A0FF");
+
+    SetForegroundWindow(box);
+    Premi(VK_RETURN);
+    EXPECT_TRUE(AttendiChe([&] { return FProgramma->NessunDialogo() && IsWindowEnabled(FFinestra); }));
+}
+
 TEST_F(FinestraWindows, LInterruttoreSiMemorizzaEAccesoAssegna)
 {
     Memorizza("00A0FF", "0");
@@ -727,6 +757,18 @@ INSTANTIATE_TEST_SUITE_P(
     Modi, Chiusura,
     testing::Values(TChiusura{"Chiudi", [](HWND finestra) { Clicca(GetDlgItem(finestra, Identificatore(btnChiudi))); }},
                     TChiusura{"AltF4", [](HWND) { Premi(VK_F4, VK_MENU); }},
+                    // Escape outside the Corvida box, as the dialogs have it.
+                    TChiusura{"EscFuoriDallaCasella",
+                              [](HWND) {
+                                  Premi(VK_TAB);
+                                  Premi(VK_ESCAPE);
+                              }},
+                    TChiusura{"EscSulPulsanteChiudi",
+                              [](HWND) {
+                                  for (int i = 0; i < 4; ++i)
+                                      Premi(VK_TAB);
+                                  Premi(VK_ESCAPE);
+                              }},
                     // Tab leaves the box (which stores) and goes on to Chiudi.
                     TChiusura{"TabFinoAChiudiEInvio",
                               [](HWND) {

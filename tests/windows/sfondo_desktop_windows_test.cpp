@@ -271,7 +271,8 @@ struct TCasoTesto
 {
     const char *nome;
     const wchar_t *testo;
-    TColor atteso;
+    std::optional<TColor> atteso;
+    const char *motivo; // when no colour is known
 };
 
 void PrintTo(const TCasoTesto &caso, std::ostream *uscita)
@@ -285,21 +286,42 @@ class SfondoDaTesto : public SfondoDesktopWindows, public testing::WithParamInte
 
 } // namespace
 
-TEST_P(SfondoDaTesto, LeggeIlColore)
+// A value that is not a colour is a colour not known, as a desktop that
+// keeps none is on Linux; the functions that must give a colour give black.
+TEST_P(SfondoDaTesto, LeggeIlColoreODicePercheNonSiSa)
 {
     ScriviSfondoTesto(GetParam().testo);
-    EXPECT_EQ(LeggiColoreFondoWindows(), GetParam().atteso);
+    EXPECT_EQ(LeggiColoreFondoSessione(), GetParam().atteso);
+    EXPECT_EQ(LeggiColoreFondoWindows(), GetParam().atteso.value_or(0));
+    if (!GetParam().atteso) {
+        EXPECT_EQ(DescriviDesktopSessione().MotivoSenzaColore, GetParam().motivo);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     TestiDelRegistro, SfondoDaTesto,
-    testing::Values(TCasoTesto{"Nero", L"0 0 0", 0x000000},
-                    TCasoTesto{"Bianco", L"255 255 255", 0xFFFFFF},
-                    TCasoTesto{"Arancione", L"255 128 0", Arancione},
-                    TCasoTesto{"RossoOltre255", L"300 0 0", 44},
-                    TCasoTesto{"DueNumeri", L"10 20", 0},
-                    TCasoTesto{"Lettere", L"a b c", 0},
-                    TCasoTesto{"DoppioSpazio", L"0  0 0", 0}));
+    testing::Values(TCasoTesto{"Nero", L"0 0 0", 0x000000, ""},
+                    TCasoTesto{"Bianco", L"255 255 255", 0xFFFFFF, ""},
+                    TCasoTesto{"Arancione", L"255 128 0", Arancione, ""},
+                    TCasoTesto{"SpazioDopo", L"0 160 255 ", RGBColore(0, 160, 255), ""},
+                    TCasoTesto{"SpaziIntorno", L"\t 255 128 0\r\n", Arancione, ""},
+                    TCasoTesto{"RossoOltre255", L"300 0 0", std::nullopt,
+                               "il valore Background «300 0 0» non è tre numeri da 0 a 255 separati da uno spazio"},
+                    TCasoTesto{"DueNumeri", L"10 20", std::nullopt,
+                               "il valore Background «10 20» non è tre numeri da 0 a 255 separati da uno spazio"},
+                    TCasoTesto{"Lettere", L"abc", std::nullopt,
+                               "il valore Background «abc» non è tre numeri da 0 a 255 separati da uno spazio"},
+                    TCasoTesto{"Virgole", L"0,160,255", std::nullopt,
+                               "il valore Background «0,160,255» non è tre numeri da 0 a 255 separati da uno "
+                               "spazio"},
+                    TCasoTesto{"DoppioSpazio", L"0  0 0", std::nullopt,
+                               "il valore Background «0  0 0» non è tre numeri da 0 a 255 separati da uno spazio"},
+                    TCasoTesto{"Vuoto", L"", std::nullopt,
+                               "il valore Background «» non è tre numeri da 0 a 255 separati da uno spazio"},
+                    TCasoTesto{"Lungo", L"1234567890123456789012345678901234567890XYZ", std::nullopt,
+                               "il valore Background «1234567890123456789012345678901234567890…» non è tre "
+                               "numeri da 0 a 255 separati da uno spazio"}),
+    [](const testing::TestParamInfo<TCasoTesto> &info) { return std::string(info.param.nome); });
 
 TEST_F(SfondoDesktopWindows, LeggeTestoSenzaNulFinale)
 {
@@ -313,18 +335,23 @@ TEST_F(SfondoDesktopWindows, LeggeTestoEspandibile)
     EXPECT_EQ(LeggiColoreFondoWindows(), Arancione);
 }
 
-TEST_F(SfondoDesktopWindows, SenzaValoreDaNero)
+TEST_F(SfondoDesktopWindows, SenzaValoreNonSiSa)
 {
     RegDeleteKeyValueW(HKEY_CURRENT_USER, PercorsoColori, ValoreSfondo);
     ASSERT_FALSE(LeggiSfondoGrezzo());
+    EXPECT_EQ(LeggiColoreFondoSessione(), std::nullopt);
     EXPECT_EQ(LeggiColoreFondoWindows(), 0);
+    EXPECT_EQ(DescriviDesktopSessione().MotivoSenzaColore, "il valore Background non c'è");
 }
 
-TEST_F(SfondoDesktopWindows, SenzaChiaveDaNero)
+TEST_F(SfondoDesktopWindows, SenzaChiaveNonSiSa)
 {
     const TUtenteVuoto utente(KEY_ALL_ACCESS);
     ASSERT_TRUE(utente.Pronto());
+    EXPECT_EQ(LeggiColoreFondoSessione(), std::nullopt);
     EXPECT_EQ(LeggiColoreFondoWindows(), 0);
+    EXPECT_EQ(DescriviDesktopSessione().MotivoSenzaColore,
+              "la chiave HKEY_CURRENT_USER\\Control Panel\\Colors non esiste o non si può leggere");
 }
 
 TEST_F(SfondoDesktopWindows, ValoreNonTestualeFallisceColMessaggioDelSistema)
@@ -395,17 +422,17 @@ TEST_F(SfondoDesktopWindows, ColorToRGBRisolveIColoriDiSistema)
 // The backend opens the key, then reads or writes it: another program may
 // delete the key in between. The tests open it the way the backend does,
 // delete it, and let the backend go on.
-TEST_F(SfondoDesktopWindows, ChiaveCancellataDopoLAperturaDaNero)
+TEST_F(SfondoDesktopWindows, ChiaveCancellataDopoLAperturaNonSiSa)
 {
     const TUtenteVuoto utente(KEY_ALL_ACCESS);
     ASSERT_TRUE(utente.Pronto());
     ASSERT_TRUE(utente.CreaColori(L"255 128 0"));
     auto chiave = TChiaveRegistro::Apri(HKEY_CURRENT_USER, PercorsoColori, KEY_READ);
     ASSERT_TRUE(chiave);
-    ASSERT_EQ(LeggiColoreFondoDallaChiave(chiave), Arancione);
+    ASSERT_EQ(LeggiSfondoDallaChiave(chiave).Colore, Arancione);
 
     ASSERT_TRUE(utente.CancellaPannello());
-    EXPECT_EQ(LeggiColoreFondoDallaChiave(chiave), 0);
+    EXPECT_EQ(LeggiSfondoDallaChiave(chiave).Colore, std::nullopt);
 }
 
 TEST_F(SfondoDesktopWindows, ScritturaFallitaNonToccaLaSessione)

@@ -278,6 +278,78 @@ TEST_F(SincronizzaWindows, IlControlloScriveSullaConsoleDelloScript)
         << Utf8(testo);
 }
 
+// The Background value as the desk may hold it. Blanks around it are not
+// part of it; anything else that is not three numbers from 0 to 255, or no
+// value at all, is a colour not known: the check says why, and the sync
+// assigns the stored colour, also black.
+struct TCasoSfondo
+{
+    const char *nome;
+    std::optional<std::wstring> valore; // nothing: no value
+    std::string coloreDelDesktop;       // the check's line
+    std::string verdetto;
+    std::wstring registroDopo;          // after the sync
+};
+
+void PrintTo(const TCasoSfondo &caso, std::ostream *uscita)
+{
+    *uscita << caso.nome;
+}
+
+class SincronizzaSfondo : public SincronizzaWindows, public testing::WithParamInterface<TCasoSfondo>
+{
+};
+
+TEST_P(SincronizzaSfondo, IlControlloDiceIlColoreOPercheNonSiSaELaSincronizzazioneAssegna)
+{
+    const TCasoSfondo &caso = GetParam();
+    tabella->Inserisci({1, Colore, "000000", 12});
+    tabella->Inserisci({2, Switch, "1", 12});
+    if (caso.valore)
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Colors", L"Background", REG_SZ,
+                                  caso.valore->c_str(), static_cast<DWORD>((caso.valore->size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+    else
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Colors", L"Background");
+
+    TProcessoProva controllo = Controlla(ServerFirebird().Parametri("12"));
+    ASSERT_TRUE(controllo.Avviato());
+    EXPECT_EQ(controllo.Attendi(), 0);
+    const std::string uscita = controllo.Uscita();
+    EXPECT_EQ(Riga(uscita, "colore del desktop"), "colore del desktop: " + caso.coloreDelDesktop) << uscita;
+    EXPECT_EQ(Riga(uscita, "--sync adesso"), "--sync adesso: " + caso.verdetto) << uscita;
+
+    TProcessoProva sincronizzazione = Sincronizza(ServerFirebird().Parametri("12"));
+    ASSERT_TRUE(sincronizzazione.Avviato());
+    EXPECT_EQ(sincronizzazione.Attendi(), 0);
+    EXPECT_EQ(sincronizzazione.Errori(), "");
+    EXPECT_EQ(SfondoNelRegistro(), caso.registroDopo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Valori, SincronizzaSfondo,
+    testing::Values(
+        TCasoSfondo{"Nero", L"0 0 0", "000000", "niente da fare: il desktop mostra già 000000", L"0 0 0"},
+        // Already black: not written again.
+        TCasoSfondo{"NeroConSpazi", L" 0 0 0 ", "000000", "niente da fare: il desktop mostra già 000000", L" 0 0 0 "},
+        TCasoSfondo{"SenzaValore", std::nullopt, "sconosciuto: il valore Background non c'è",
+                    "assegnerebbe 000000", L"0 0 0"},
+        TCasoSfondo{"Lettere", L"abc",
+                    "sconosciuto: il valore Background «abc» non è tre numeri da 0 a 255 separati da uno spazio",
+                    "assegnerebbe 000000", L"0 0 0"},
+        TCasoSfondo{"Virgole", L"0,160,255",
+                    "sconosciuto: il valore Background «0,160,255» non è tre numeri da 0 a 255 separati da uno "
+                    "spazio",
+                    "assegnerebbe 000000", L"0 0 0"},
+        TCasoSfondo{"OltreIl255", L"300 0 0",
+                    "sconosciuto: il valore Background «300 0 0» non è tre numeri da 0 a 255 separati da uno spazio",
+                    "assegnerebbe 000000", L"0 0 0"},
+        TCasoSfondo{"Tabulazione", L"0\t0 0",
+                    "sconosciuto: il valore Background «0\\x090 0» non è tre numeri da 0 a 255 separati da uno "
+                    "spazio",
+                    "assegnerebbe 000000", L"0 0 0"}),
+    [](const testing::TestParamInfo<TCasoSfondo> &info) { return std::string(info.param.nome); });
+
 namespace {
 
 // A file as an editor writes it: the text (UTF-8 here, "LOGIN" standing for

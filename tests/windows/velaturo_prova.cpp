@@ -8,9 +8,9 @@
 //     empty line, and a wait for standard input to close, so that a test can
 //     look at the process meanwhile.
 #include "colours/desktop.h"
-#include "parameters/argomenti.h"
+#include "command_line/argomenti.h"
 #include "parameters/parametri.h"
-#include "parameters/riga_di_comando.h"
+#include "command_line/riga_di_comando.h"
 #include "silent/sincronizza.h"
 
 #include <windows.h>

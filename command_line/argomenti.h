@@ -35,9 +35,9 @@ TStileOpzioni StileOpzioniDelSistema();
 TArgomenti LeggiArgomenti(int argc, char **argv, TStileOpzioni stile = StileOpzioniDelSistema());
 
 // For --help and --version: writes the text to standard output and gives
-// the exit code; for an unknown option: reports it with the usage lines where
-// the silent mode reports a failure, and gives CodiceErroreUtilizzo. No value
-// when the program is to run.
+// the exit code; for an unknown option: reports it with the usage lines as a
+// failure (reports/rapporto.h), and gives CodiceErroreUtilizzo. No value when
+// the program is to run.
 std::optional<int> RispondiOpzioni(const TArgomenti &argomenti);
 inline constexpr int CodiceErroreUtilizzo = 2;
 

@@ -7,7 +7,8 @@
 
 // Kept by the process's one keeper of limits (common/scadenza.h), which also
 // bounds the calls into the database client: a logon starts one thread of
-// its own for all of its limits.
+// its own for all of its limits (and, on Linux, one for the signals,
+// segnali_linux.cpp).
 struct TSorvegliante::TDati {
     TDati(std::function<std::string()> messaggio, TRapporto rapporto)
         : scadenza([this] { Scaduto(); }), messaggio(std::move(messaggio)), rapporto(rapporto)

@@ -1,4 +1,4 @@
-#include "parameters/rapporto_silenzioso.h"
+#include "reports/rapporto.h"
 
 #include <syslog.h>
 
@@ -6,6 +6,9 @@
 #include <string>
 
 namespace {
+
+// The name the entries carry in the system's log.
+constexpr const char *IdentificativoRegistroDiSistema = "velaturo";
 
 // Standard error is a text stream: a plain LF ends a line there.
 std::string SenzaRitornoCarrello(std::string_view testo)
@@ -31,14 +34,14 @@ void AlRegistroDiSistema(int priorita, const std::string &testo)
 
 } // namespace
 
-void SegnalaFallimentoSilenzioso(std::string_view testo)
+void SegnalaFallimento(std::string_view testo)
 {
     const std::string righe = SenzaRitornoCarrello(testo);
     std::cerr << righe << std::endl;
     AlRegistroDiSistema(LOG_ERR, righe);
 }
 
-void SegnalaAvvisoSilenzioso(std::string_view riga)
+void SegnalaAvviso(std::string_view riga)
 {
     const std::string testo(riga);
     std::cerr << testo << std::endl;

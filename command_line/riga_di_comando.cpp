@@ -1,4 +1,4 @@
-#include "parameters/riga_di_comando.h"
+#include "command_line/riga_di_comando.h"
 
 #include "parameters/processo.h"
 

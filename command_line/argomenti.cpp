@@ -1,11 +1,10 @@
-#include "parameters/argomenti.h"
+#include "command_line/argomenti.h"
 
-#include "parameters/aiuto_piattaforma.h"
-#include "parameters/parametri.h"
-#include "parameters/processo.h"
-#include "parameters/rapporto_silenzioso.h"
+#include "command_line/aiuto_piattaforma.h"
 
 #include "common/testo.h"
+#include "parameters/parametri.h"
+#include "reports/rapporto.h"
 
 #include <algorithm>
 #include <cstring>
@@ -84,7 +83,7 @@ std::optional<int> RispondiOpzioni(const TArgomenti &argomenti)
 {
     if (argomenti.OpzioneSconosciuta) {
         const std::string aiuto = TestoAiuto();
-        SegnalaFallimentoSilenzioso("Opzione sconosciuta: " + *argomenti.OpzioneSconosciuta + "\n"
+        SegnalaFallimento("Opzione sconosciuta: " + *argomenti.OpzioneSconosciuta + "\n"
                                     + aiuto.substr(0, aiuto.find("\n\n")) + "\n(" + NomeProgramma()
                                     + " --help per l'aiuto)");
         return CodiceErroreUtilizzo;
@@ -140,7 +139,6 @@ void ProteggiArgomenti(int argc, char **argv)
     protetti = true;
     if (argc < 2 || argv[1] == nullptr || PosizioniPassword(argv[1]).empty())
         return;
-    ProteggiProcessoConPassword();
     // The copy lives for the whole process, as argv does.
     char *copia = ::strdup(argv[1]);
     if (copia == nullptr)

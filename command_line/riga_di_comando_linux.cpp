@@ -1,6 +1,6 @@
 // The arguments are main's own: the kernel shows their memory as
 // /proc/PID/cmdline, so what is overwritten there is hidden already.
-#include "parameters/riga_di_comando.h"
+#include "command_line/riga_di_comando.h"
 
 struct TRigaDiComando::TDati {
     int argc;

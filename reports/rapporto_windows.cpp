@@ -4,10 +4,10 @@
 // console of the script (AttachConsole); and, since a logon script's
 // console closes before anyone reads it, always to the user's log file and
 // to the Application event log too, where an administrator sees every desk.
-#include "parameters/rapporto_silenzioso.h"
+#include "reports/rapporto.h"
 
 #include "common/testo_windows.h"
-#include "parameters/eventi_windows.h"
+#include "reports/eventi_windows.h"
 
 #include <windows.h>
 #include <knownfolders.h>
@@ -146,12 +146,12 @@ void Segnala(std::string_view testo, WORD tipo)
 
 } // namespace
 
-void SegnalaFallimentoSilenzioso(std::string_view testo)
+void SegnalaFallimento(std::string_view testo)
 {
     Segnala(testo, EVENTLOG_ERROR_TYPE);
 }
 
-void SegnalaAvvisoSilenzioso(std::string_view riga)
+void SegnalaAvviso(std::string_view riga)
 {
     Segnala(riga, EVENTLOG_WARNING_TYPE);
 }

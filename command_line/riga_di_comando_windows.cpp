@@ -4,7 +4,7 @@
 // GetCommandLineW returns, which is the process parameters' copy): what the
 // program overwrites in its arguments is overwritten there too, character
 // for character.
-#include "parameters/riga_di_comando.h"
+#include "command_line/riga_di_comando.h"
 
 #include "common/testo_windows.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parameters/argomenti.h"
+#include "command_line/argomenti.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
-#include "parameters/aiuto_piattaforma.h"
-#include "parameters/argomenti.h"
+#include "command_line/aiuto_piattaforma.h"
+#include "command_line/argomenti.h"
 
 TStileOpzioni StileOpzioniDelSistema()
 {
