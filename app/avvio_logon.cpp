@@ -1,4 +1,5 @@
 #include "app/avvio_logon.h"
+#include "app/vista_muta.h"
 
 #include "colours/sessione_desktop.h"
 #include "common/testo.h"
@@ -7,15 +8,6 @@
 #include <string_view>
 
 namespace {
-
-// Nothing to show with no window.
-class TVistaMuta : public TVistaMain
-{
-public:
-    void MostraColoreDesktop(TColor) override {}
-    void MostraColoreCorvida(TColor) override {}
-    void MostraAssegnazioneAutomatica(bool) override {}
-};
 
 // At logon the desktop may come up after this program starts (Plasma's
 // shell): reading and assigning the colour wait for it this long at most,
@@ -26,6 +18,13 @@ constexpr std::chrono::seconds AttesaDesktop{15};
 
 TRisultatoLogon EseguiAvvioAlLogon(TArchivioImpostazioni &archivio, TDesktop &desktop)
 {
+    TVistaMuta vista;
+    TStatoMain stato(vista, desktop);
+    return EseguiAvvioAlLogon(archivio, desktop, stato);
+}
+
+TRisultatoLogon EseguiAvvioAlLogon(TArchivioImpostazioni &archivio, TDesktop &desktop, TStatoMain &stato)
+{
     TRisultatoLogon risultato;
     if (auto motivo = desktop.SenzaDesktop()) {
         risultato.Esito = TEsitoAvvio::SenzaDesktop;
@@ -33,8 +32,6 @@ TRisultatoLogon EseguiAvvioAlLogon(TArchivioImpostazioni &archivio, TDesktop &de
         return risultato;
     }
     ImpostaAttesaDesktop(AttesaDesktop);
-    TVistaMuta vista;
-    TStatoMain stato(vista, desktop);
     risultato.Esito = stato.Avvia(archivio);
     risultato.Lette = stato.Lette();
     risultato.Desktop = stato.DesktopLetto();

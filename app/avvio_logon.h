@@ -28,6 +28,9 @@ struct TRisultatoLogon {
 // desktop may still be starting: reading and assigning wait a bounded time
 // for it. Throws with the failure's message (what failed, where, why).
 TRisultatoLogon EseguiAvvioAlLogon(TArchivioImpostazioni &archivio, TDesktop &desktop);
+// The same on a state the caller keeps, built on `desktop`: the follower goes
+// on with it (TStatoMain::Riallinea at each change).
+TRisultatoLogon EseguiAvvioAlLogon(TArchivioImpostazioni &archivio, TDesktop &desktop, TStatoMain &stato);
 
 // The notice for a user with no valid colour stored, without the program's
 // name in front: what an administrator looks for in the logon logs to find

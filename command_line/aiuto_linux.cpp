@@ -12,6 +12,7 @@ TAiutoPiattaforma AiutoPiattaforma(const std::string &nome)
         "  " + nome + " \"Codice_utente <codice> DBServer <host> DBalias <alias> DBuser <utente> "
         "DBpasswordfile <file>\" [--sync]\n"
         "  " + nome + " [--sync]\n"
+        "  " + nome + " [\"...\"] --follow\n"
         "  " + nome + " [\"...\"] --check\n"
         "  " + nome + " --help | --version\n",
 
@@ -32,6 +33,9 @@ TAiutoPiattaforma AiutoPiattaforma(const std::string &nome)
         "  --sync     sincronizza senza finestra: esce con 0 se riesce, con 1 e il\n"
         "             motivo sullo standard error e nel registro di sistema\n"
         "             (journalctl -t velaturo) se fallisce\n"
+        "  --follow   come --sync, poi resta senza finestra e riallinea lo sfondo\n"
+        "             a ogni cambio del colore o dell'assegnazione automatica nel\n"
+        "             database, fino alla fine della sessione; uno per sessione\n"
         "  --check    dice che cosa farebbe --sync adesso, senza scrivere nulla: da\n"
         "             dove viene ogni parametro, la connessione, il colore salvato,\n"
         "             il desktop; esce con 0 se --sync riuscirebbe, altrimenti con 1\n"

@@ -12,6 +12,7 @@ TAiutoPiattaforma AiutoPiattaforma(const std::string &nome)
         "  " + nome + " \"Codice_utente <codice> DBServer <host> DBalias <alias> DBuser <utente>\" "
         "[/sync]\n"
         "  " + nome + " [/sync]\n"
+        "  " + nome + " [\"...\"] /follow\n"
         "  " + nome + " [\"...\"] /check\n"
         "  " + nome + " /? | /version\n",
 
@@ -31,12 +32,15 @@ TAiutoPiattaforma AiutoPiattaforma(const std::string &nome)
         "  /sync      sincronizza senza finestra: esce con 0 se riesce, con 1 se\n"
         "             fallisce e scrive il motivo in %LOCALAPPDATA%\\Velaturo\\velaturo.log\n"
         "             e nel registro eventi Applicazione (origine Velaturo)\n"
+        "  /follow    come /sync, poi resta senza finestra e riallinea lo sfondo\n"
+        "             a ogni cambio del colore o dell'assegnazione automatica nel\n"
+        "             database, fino alla fine della sessione; uno per sessione\n"
         "  /check     dice che cosa farebbe /sync adesso, senza scrivere nulla: da\n"
         "             dove viene ogni parametro, la connessione, il colore salvato,\n"
         "             il desktop; esce con 0 se /sync riuscirebbe, altrimenti con 1\n"
         "  /?, /help  mostra questo aiuto\n"
         "  /version   mostra la versione\n"
-        "  (anche --sync, --check, --help, --version; maiuscole o minuscole)\n",
+        "  (anche --sync, --follow, --check, --help, --version; maiuscole o minuscole)\n",
 
         "Esempio, nello script di logon:\n"
         "  \"C:\\Program Files\\Velaturo\\" + nome + "\" /sync\n",

@@ -23,6 +23,7 @@ constexpr TOpzione Opzioni[] = {
     {"--version", &TArgomenti::Versione},
     {"--sync", &TArgomenti::Silenzioso},
     {"--check", &TArgomenti::Verifica},
+    {"--follow", &TArgomenti::Segui},
 };
 
 // An argument that is an option rather than the parameter text.

@@ -5,7 +5,8 @@
 
 // What the process was started with: the parameter text (the first
 // argument) and whether the second asks for the silent mode. A first
-// argument "--sync" is the silent mode with no parameter text; "--check" asks
+// argument "--sync" is the silent mode with no parameter text, "--follow" the
+// silent mode that then stays and follows the changes; "--check" asks
 // what the silent mode would do, in either place; "--help" and
 // "--version" ask for those texts instead of a run ("-h" is "--help", and
 // both may also come second). Any other argument in first or second place
@@ -18,6 +19,7 @@ struct TArgomenti {
     std::optional<std::string> Parametri;
     bool Silenzioso = false;
     bool Verifica = false;
+    bool Segui = false;
     bool Aiuto = false;
     bool Versione = false;
     std::optional<std::string> OpzioneSconosciuta;

@@ -1,7 +1,8 @@
 #include "colours/desktop.h"
 #include "colours/sfondo_desktop.h"
-#include "entry/finestra.h"
 #include "command_line/riga_di_comando.h"
+#include "entry/finestra.h"
+#include "follow/segui.h"
 #include "silent/segnali.h"
 #include "silent/sincronizza.h"
 #include "silent/verifica.h"
@@ -21,11 +22,13 @@ int main(int argc, char **argv)
     if (const auto esito = RispondiOpzioni(argomenti))
         return *esito;
 
-    if (argomenti.Verifica || argomenti.Silenzioso) {
+    if (argomenti.Verifica || argomenti.Silenzioso || argomenti.Segui) {
         const auto desktop = DesktopDellaSessione();
         if (argomenti.Verifica)
             Verifica(argomenti.Parametri, *desktop);
-        Sincronizza(argomenti.Parametri, *desktop);
+        if (argomenti.Silenzioso)
+            Sincronizza(argomenti.Parametri, *desktop);
+        Segui(argomenti.Parametri, *desktop);
     }
 
     return AvviaFinestra(argc, argv, argomenti.Parametri ? argomenti.Parametri->c_str() : nullptr);

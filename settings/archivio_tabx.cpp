@@ -1,5 +1,6 @@
 #include "settings/archivio_tabx.h"
 
+#include "settings/eventi_database.h"
 #include "settings/impostazioni.h"
 
 #include <stdexcept>
@@ -57,5 +58,10 @@ void TArchivioTABX::Salva(const char *nome, const std::string &testo)
 std::vector<std::int32_t> TArchivioTABX::CodiciRighe(const char *nome)
 {
     return ::CodiciRighe(FDatabase, nome, FUtente);
+}
+
+bool TArchivioTABX::TriggerEventi()
+{
+    return TriggerEventiPresente(FDatabase);
 }
 

@@ -33,6 +33,11 @@ public:
     // wants to hear of.
     std::vector<std::int32_t> CodiciRighe(const char *nome);
 
+    // Whether TABX has the trigger that tells followers of changes
+    // (TABX_EVENTI_VELATURO, packaging/tabx-eventi.sql), active, as the
+    // system tables say. After Apri.
+    bool TriggerEventi();
+
 private:
     void Salva(const char *nome, const std::string &testo);
 

@@ -81,3 +81,9 @@ bool TErroreDatabase::ConnessionePersa() const
     return std::any_of(persa.begin(), persa.end(),
                        [this](ISC_STATUS codice) { return Contiene(codice); });
 }
+
+bool TErroreDatabase::CanaleEventiRifiutato() const
+{
+    return Contiene(isc_net_event_connect_err) || Contiene(isc_net_event_listen_err)
+        || Contiene(isc_net_event_connect_timeout);
+}

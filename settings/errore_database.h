@@ -29,6 +29,9 @@ public:
     bool ChiaveDuplicata() const;
     // The server or the network dropped the connection.
     bool ConnessionePersa() const;
+    // The server's event channel could not be opened (its auxiliary port
+    // closed or not reached) while the connection itself works.
+    bool CanaleEventiRifiutato() const;
 
     // The client's own text, without the database and user.
     const std::string &Testo() const { return FTesto; }

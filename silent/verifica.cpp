@@ -208,6 +208,20 @@ void RispondiRigheDoppie(TArchivioTABX &reale, const TArchivioOsservato &archivi
     }
 }
 
+// Whether --follow can hear of changes: the trigger that posts them.
+void RispondiTriggerEventi(TArchivioTABX &reale, const TArchivioOsservato &archivio)
+{
+    if (!archivio.Aperto())
+        return;
+    try {
+        Riga("trigger degli eventi", reale.TriggerEventi()
+                                         ? "presente: --follow segue le modifiche di TABX"
+                                         : "assente: --follow sincronizza una volta sola (tabx-eventi.sql lo crea)");
+    } catch (const std::exception &errore) {
+        Riga("trigger degli eventi", std::string("non verificato: ") + errore.what());
+    }
+}
+
 // The desktop and its colour: as the run read it, else read now.
 void RispondiDesktop(TDesktopInProva &desktop)
 {
@@ -284,6 +298,7 @@ int Controlla(const std::optional<std::string> &testo, TDesktop &desktopReale)
 
     RispondiArchivio(archivio, parametri.Connessione);
     RispondiRigheDoppie(reale, archivio);
+    RispondiTriggerEventi(reale, archivio);
     RispondiDesktop(desktop);
     if (errore) {
         Riga("--sync adesso", "fallirebbe: " + *errore);

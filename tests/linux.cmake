@@ -84,6 +84,20 @@ velaturo_service_tests(desktop_tests sfondo_linux_test.cpp sfondo_desktop_test.c
 add_dependencies(desktop_tests sonda_desktop)
 velaturo_service_tests(startup_tests avvio_test.cpp comandi_test.cpp sincronizza_test.cpp caricamento_test.cpp
                        accordo_test.cpp)
+# The follow mode: a server restart and the tries after it take longer.
+add_executable(follow_tests segui_test.cpp support/main_test.cpp)
+target_link_libraries(follow_tests PRIVATE velaturo_test_support Qt6::Network)
+add_dependencies(follow_tests velaturo)
+gtest_discover_tests(follow_tests
+    PROPERTIES
+        FIXTURES_REQUIRED Servizi
+        RESOURCE_LOCK servizi
+        ENVIRONMENT "VELATURO_BUILD_DIR=${CMAKE_BINARY_DIR}"
+        TIMEOUT 300)
+# The follower's reconnection rule as a table: no services.
+add_executable(follow_rule_tests ritardo_riconnessione_test.cpp)
+target_link_libraries(follow_rule_tests PRIVATE velaturo_follow GTest::gtest_main)
+gtest_discover_tests(follow_rule_tests)
 # The Plasma session and a session no backend knows. A test that starts the
 # shell again waits as plasma-server does, up to 180 s on a cold loaded
 # machine, and names the step: the test's own bound lies beyond that.

@@ -118,6 +118,24 @@ if(TARGET velaturo_pacchetto)
             ENVIRONMENT "VELATURO_BUILD_DIR=Z:${CMAKE_BINARY_DIR}"
             TIMEOUT 120)
 
+    # The follow mode, from the package folder against the test server: it
+    # writes the user's registry colour, so never beside the other tests of
+    # the session.
+    add_executable(segui_windows_tests
+        ${CMAKE_CURRENT_SOURCE_DIR}/windows/segui_windows_test.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
+    )
+    target_compile_definitions(segui_windows_tests PRIVATE
+        UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX VELATURO_SOURCE_DIR="Z:${PROJECT_SOURCE_DIR}")
+    target_link_libraries(segui_windows_tests PRIVATE velaturo_test_windows advapi32 user32 ntdll shell32 ole32)
+    add_dependencies(segui_windows_tests velaturo_pacchetto)
+    gtest_discover_tests(segui_windows_tests ${VELATURO_DISCOVERY}
+        PROPERTIES
+            FIXTURES_REQUIRED Firebird
+            RESOURCE_LOCK velaturo_sessione
+            ENVIRONMENT "VELATURO_BUILD_DIR=Z:${CMAKE_BINARY_DIR}"
+            TIMEOUT 240)
+
     # The window, run from the package folder against the test server and
     # driven through the system's input queue. It takes the keyboard and
     # the desktop colour: one test at a time, never beside the other tests

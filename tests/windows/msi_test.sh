@@ -2,8 +2,9 @@
 # The MSI under Wine's own msiexec, silent as Group Policy runs it: install,
 # the installed program answers, the event source is registered and a
 # failing sync reports to it, a later version replaces it (one product
-# left), and uninstall leaves nothing in Program Files, the Start menu or
-# the event sources.
+# left), the follower is registered at logon with SEGUI=1 only, and
+# uninstall leaves nothing in Program Files, the Start menu, the event
+# sources or the logon's programs.
 # Run by CTest inside scripts/windows-tests, which sets up the Wine prefix.
 #
 #   msi_test.sh MSI LATER_MSI VERSION
@@ -23,10 +24,16 @@ fallisce() {
     errori=1
 }
 
-msiexec() { # /i|/x MSI
+msiexec() { # /i|/x MSI [PROPERTY=VALUE...]
     local windows
     windows=$("$wine64" winepath -w "$2" 2>/dev/null)
-    "$wine64" msiexec "$1" "$windows" /qn </dev/null 2>/dev/null
+    "$wine64" msiexec "$1" "$windows" /qn "${@:3}" </dev/null 2>/dev/null
+}
+
+# The follower's entry among the programs run at every logon.
+segui_all_accesso() {
+    "$wine64" reg query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v Velaturo </dev/null 2>/dev/null |
+        tr -d '\r' | grep Velaturo
 }
 
 # The products registered for uninstall that are called Velaturo, one
@@ -46,6 +53,7 @@ for file in velaturo.exe fbclient.dll firebird.msg; do
 done
 [[ -f ${menu[0]} || -f ${menu[1]} ]] || fallisce "no Start-menu entry"
 [[ $(registrati) == "$versione" ]] || fallisce "registered: $(registrati | paste -sd ' ') (expected $versione)"
+segui_all_accesso >/dev/null && fallisce "the follower is registered at logon without SEGUI=1: $(segui_all_accesso)"
 
 risposta=$("$wine64" 'C:\Program Files\Velaturo\velaturo.exe' --version </dev/null 2>/dev/null | tr -d '\r') ||
     fallisce "velaturo.exe --version exited $?"
@@ -71,7 +79,9 @@ grep -q 'err:eventlog:ReportEventW L"Impossibile inizializzare Velaturo:\\r\\nPa
     fallisce "no error event with the failure's text: $traccia"
 ! grep -q 'Segreta-4Kz' <<<"$traccia" || fallisce "the password is in the event: $traccia"
 
-msiexec /i "$successivo" || fallisce "msiexec /i $(basename "$successivo") /qn exited $?"
+msiexec /i "$successivo" SEGUI=1 || fallisce "msiexec /i $(basename "$successivo") /qn SEGUI=1 exited $?"
+grep -Eq 'REG_SZ +"C:\\Program Files\\Velaturo\\velaturo\.exe" /follow$' <<<"$(segui_all_accesso)" ||
+    fallisce "SEGUI=1 did not register velaturo.exe /follow at logon: $(segui_all_accesso)"
 successiva=$(basename "$successivo" | sed 's/^velaturo-\(.*\)-x64\.msi$/\1/')
 [[ $(registrati) == "$successiva" ]] ||
     fallisce "after the upgrade registered: $(registrati | paste -sd ' ') (expected $successiva only)"
@@ -82,5 +92,6 @@ msiexec /x "$successivo" || fallisce "msiexec /x $(basename "$successivo") /qn e
 [[ ! -e ${menu[0]} && ! -e ${menu[1]} ]] || fallisce "the Start-menu entry is left after uninstall"
 [[ -z $(registrati) ]] || fallisce "still registered after uninstall: $(registrati | paste -sd ' ')"
 valori_sorgente >/dev/null && fallisce "the event source is left after uninstall: $(valori_sorgente)"
+segui_all_accesso >/dev/null && fallisce "the follower's logon entry is left after uninstall: $(segui_all_accesso)"
 
 exit "$errori"

@@ -548,6 +548,7 @@ class SincronizzaAccordo : public SincronizzaWindows, public testing::WithParamI
 protected:
     void Prepara()
     {
+        Blocca(false);
         tabella->Svuota();
         for (const TRiga &riga : GetParam().righe)
             tabella->Inserisci(riga);

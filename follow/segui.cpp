@@ -1,0 +1,94 @@
+#include "follow/segui.h"
+
+#include "app/avvio_logon.h"
+#include "app/vista_muta.h"
+#include "app/stato_main.h"
+#include "app/testo_avvio.h"
+#include "follow/attesa_notifiche.h"
+#include "follow/ciclo_eventi.h"
+#include "follow/fine_sessione.h"
+#include "follow/istanza_unica.h"
+#include "parameters/parametri.h"
+#include "reports/rapporto.h"
+#include "settings/archivio_tabx.h"
+#include "settings/database.h"
+#include "settings/fine_processo.h"
+#include "silent/limiti_silenziosi.h"
+#include "silent/sorvegliante.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+namespace {
+
+void Avviso(const std::string &riga)
+{
+    SegnalaAvviso("Velaturo: " + riga);
+}
+
+// The lock of the session, or the end of the process when another follower
+// holds it. A lock that cannot be made at all does not stop following.
+std::unique_ptr<TIstanzaUnica> IstanzaDellaSessione()
+{
+    try {
+        if (auto istanza = PrendiIstanzaUnica())
+            return istanza;
+    } catch (const std::exception &errore) {
+        Avviso(std::string("impossibile verificare che --follow sia l'unico della sessione: ") + errore.what());
+        return nullptr;
+    }
+    Avviso("un altro velaturo --follow segue già questa sessione: questo termina");
+    TerminaDopoChiusuraConnessioni(0);
+}
+
+} // namespace
+
+void Segui(const std::optional<std::string> &testo, TDesktop &desktop)
+{
+    const std::unique_ptr<TIstanzaUnica> istanza = IstanzaDellaSessione();
+    CaricaClientDatabase();
+    int esito = 0;
+    try {
+        TParametri parametri;
+        {
+            const TSorvegliante sorvegliante(std::chrono::seconds(MargineSecondi), MessaggioParametriNonLetti);
+            parametri = AnalizzaParametri(testo);
+        }
+        for (const std::string &avviso : parametri.Avvisi)
+            Avviso(avviso);
+        TArchivioTABX archivio(parametri.Connessione, parametri.CodiceUtente, TArchivioTABX::TUso::LetturaScrittura);
+        TVistaMuta vista;
+        TStatoMain stato(vista, desktop);
+        TRisultatoLogon risultato;
+        {
+            // The logon's start-up within the logon's bound, as --sync runs it.
+            const int limite = parametri.Connessione.AttesaSecondi + MargineSecondi;
+            const TSorvegliante sorvegliante(std::chrono::seconds(limite),
+                                             [limite] { return MessaggioTempoScaduto(limite); });
+            risultato = EseguiAvvioAlLogon(archivio, desktop, stato);
+        }
+        // A session no backend knows has nothing to follow.
+        if (risultato.Esito == TEsitoAvvio::SenzaDesktop) {
+            if (!risultato.MotivoSenzaDesktop.empty())
+                Avviso(risultato.MotivoSenzaDesktop);
+            TerminaDopoChiusuraConnessioni(0);
+        }
+        if (risultato.Esito == TEsitoAvvio::NessunColore)
+            Avviso(AvvisoColoreMancante(parametri.CodiceUtente, risultato));
+
+        // At the end of the session the process ends at once, whatever it is
+        // doing: the session must not wait for the server, which sees the
+        // connections drop. A desktop write is atomic; reads write nothing.
+        TAttesaNotifiche attesa;
+        const TFineSessione fineSessione([] { TerminaDopoChiusuraConnessioni(0); });
+        const TFineCiclo fine = SeguiEventi(
+            parametri.Connessione, parametri.CodiceUtente, [&stato] { stato.Riallinea(); }, attesa, Avviso);
+        if (fine.tipo == TFineCiclo::TTipo::EventiImpossibili)
+            Avviso(fine.motivo);
+    } catch (const std::exception &errore) {
+        SegnalaFallimento(std::string(TestoAvvioFallito) + errore.what());
+        esito = 1;
+    }
+    TerminaDopoChiusuraConnessioni(esito);
+}
