@@ -4,15 +4,12 @@
 #include "settings/impostazioni.h"
 
 #include <stdexcept>
-#include <utility>
 #include <vector>
 
-TArchivioTABX::TArchivioTABX(TParametriConnessione connessione, std::int32_t utente, TUso uso)
-    : FConnessione(std::move(connessione)), FUtente(utente), FUso(uso)
+TArchivioTABX::TArchivioTABX(const TParametriConnessione &connessione, std::int32_t utente, TUso uso)
+    : FUtente(utente), FUso(uso)
 {
-    FDatabase.ImpostaNomeDatabase(FConnessione.Server + ':' + FConnessione.Alias);
-    FDatabase.ImpostaCredenziali(FConnessione.Utente, FConnessione.Password);
-    FDatabase.ImpostaAttesaConnessione(FConnessione.AttesaSecondi);
+    ImpostaConnessione(FDatabase, connessione);
 }
 
 TArchivioTABX::~TArchivioTABX()

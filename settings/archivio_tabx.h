@@ -17,7 +17,7 @@ public:
     // so that a dry run can write nothing by mistake.
     enum class TUso { Lettura, LetturaScrittura };
 
-    TArchivioTABX(TParametriConnessione connessione, std::int32_t utente, TUso uso);
+    TArchivioTABX(const TParametriConnessione &connessione, std::int32_t utente, TUso uso);
     ~TArchivioTABX() override;
     TArchivioTABX(const TArchivioTABX &) = delete;
     TArchivioTABX &operator=(const TArchivioTABX &) = delete;
@@ -41,7 +41,6 @@ public:
 private:
     void Salva(const char *nome, const std::string &testo);
 
-    TParametriConnessione FConnessione;
     std::int32_t FUtente;
     TUso FUso;
     TDatabase FDatabase;

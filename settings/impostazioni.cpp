@@ -122,11 +122,16 @@ auto ConRiprova(TDatabase &database, TOperazione operazione)
 
 } // namespace
 
-void ConnettiDatabase(TDatabase &database, const TParametriConnessione &connessione)
+void ImpostaConnessione(TDatabase &database, const TParametriConnessione &connessione)
 {
     database.ImpostaNomeDatabase(connessione.Server + ':' + connessione.Alias);
     database.ImpostaCredenziali(connessione.Utente, connessione.Password);
     database.ImpostaAttesaConnessione(connessione.AttesaSecondi);
+}
+
+void ConnettiDatabase(TDatabase &database, const TParametriConnessione &connessione)
+{
+    ImpostaConnessione(database, connessione);
     database.Apri();
 }
 

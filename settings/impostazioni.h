@@ -9,7 +9,9 @@
 class TDatabase;
 
 // Names the database "server:alias" with the login and the wait of the
-// connection's parameters, and opens the connection.
+// connection's parameters.
+void ImpostaConnessione(TDatabase &database, const TParametriConnessione &connessione);
+// The same, then opens the connection.
 void ConnettiDatabase(TDatabase &database, const TParametriConnessione &connessione);
 
 // Both operations reopen a connection that the server or the network

@@ -91,7 +91,7 @@ void Sincronizza(const std::optional<std::string> &testo, TDesktop &desktop)
                                          [limite] { return MessaggioTempoScaduto(limite); });
         // Connect, read the desktop and the settings, assign: the one
         // start-up, which --check runs dry.
-        TArchivioTABX archivio(std::move(parametri.Connessione), parametri.CodiceUtente,
+        TArchivioTABX archivio(parametri.Connessione, parametri.CodiceUtente,
                                TArchivioTABX::TUso::LetturaScrittura);
         SegnalaEsito(EseguiAvvioAlLogon(archivio, desktop), parametri.CodiceUtente);
     } catch (const std::exception &errore) {
