@@ -5,7 +5,7 @@
 
 std::chrono::milliseconds RitardoRiconnessione(int tentativo, double caso)
 {
-    // Doubling from the first window, which reaches the cap by the fourth try.
+    // Doubling from the first window, which reaches the cap by the second try.
     auto finestra = RitardoPrimoMassimo;
     for (int i = 1; i < tentativo && finestra < RitardoMassimo; ++i)
         finestra *= 2;
