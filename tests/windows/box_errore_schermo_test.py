@@ -97,6 +97,11 @@ class Schermo:
         self.xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
         self.xtest.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                                     ctypes.c_ulong]
+        # An X error (a window that went away between two calls) fails
+        # the call that made it, not the whole test.
+        self.gestore_errori = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e: 0)
+        x.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+        x.XSetErrorHandler(ctypes.cast(self.gestore_errori, ctypes.c_void_p))
         self.d = x.XOpenDisplay(None)
         if not self.d:
             raise Fallimento(f"cannot open the X display {os.environ.get('DISPLAY')!r}")
@@ -136,9 +141,9 @@ class Schermo:
                                      ctypes.byref(figlio))
         return sx.value, sy.value, w.value, h.value
 
-    def finestre(self, nome):
-        """The windows with that title, anywhere in the tree, with a size of more than a pixel."""
-        trovate, da_vedere = [], [self.radice]
+    def finestre(self, nome, sotto=None):
+        """The windows with that title under a window (the root by default), larger than a pixel."""
+        trovate, da_vedere = [], [sotto or self.radice]
         while da_vedere:
             finestra = da_vedere.pop()
             figli = self.figli(finestra)
@@ -325,22 +330,39 @@ COMMIT;
         salvati.append(percorso)
 
     try:
-        finestra = attendi(lambda: schermo.finestre("Velaturo"), ATTESA, "the window in the virtual desktop")[0]
-        fx, fy, fw, fh = schermo.rettangolo(finestra)
-        # Wine draws the frame in a virtual desktop: even borders, the caption on top.
-        bordo = (fw - CLIENT[0]) // 2
-        cx, cy = fx + bordo, fy + fh - bordo - CLIENT[1]
-        casella = (cx + CASELLA_CORVIDA[0] + CASELLA_CORVIDA[2] // 2, cy + CASELLA_CORVIDA[1] + CASELLA_CORVIDA[3] // 2)
-        riquadro = (cx + RIQUADRO_CORVIDA[0] + RIQUADRO_CORVIDA[2] // 2, cy + RIQUADRO_CORVIDA[1] + RIQUADRO_CORVIDA[3] // 2)
+        # Only this desktop's windows: the session may keep other programs'
+        # windows, hidden ones among them, with the same title.
+        schermo_wine = attendi(lambda: schermo.finestre(f"{desktop} - Wine desktop"), ATTESA,
+                               "the virtual desktop")[0]
+
+        def finestre_programma():
+            return schermo.finestre("Velaturo", schermo_wine)
+
+        finestra = attendi(finestre_programma, ATTESA, "the window in the virtual desktop")[0]
+
+        def centro(controllo):
+            """A control's middle on the screen, where the window is now (it is
+            made with the system's default size and then centred)."""
+            fx, fy, fw, fh = schermo.rettangolo(finestra)
+            # Wine draws the frame in a virtual desktop: even borders, the caption on top.
+            bordo = (fw - CLIENT[0]) // 2
+            x, y, w, h = controllo
+            return fx + bordo + x + w // 2, fy + fh - bordo - CLIENT[1] + y + h // 2
 
         def riquadro_mostra(rgb):
-            return vicino(schermo.pixel(riquadro[0], riquadro[1], 1, 1)[0][0], rgb)
+            try:
+                return vicino(schermo.pixel(*centro(RIQUADRO_CORVIDA), 1, 1)[0][0], rgb)
+            except Fallimento:  # the window is not in the screen yet
+                return False
 
         try:
             attendi(lambda: riquadro_mostra(COLORE_MEMORIZZATO), ATTESA, "the stored colour in the Corvida swatch")
-        except Fallimento:
+        except Fallimento as fallimento:
             salva_schermo("avvio")
-            raise
+            raise Fallimento(f"{fallimento}: the window {hex(finestra)} at {schermo.rettangolo(finestra)} shows "
+                             f"{schermo.pixel(*centro(RIQUADRO_CORVIDA), 1, 1)[0][0]} at {centro(RIQUADRO_CORVIDA)};"
+                             f" saved: {salvati[-1]}")
+        casella = centro(CASELLA_CORVIDA)
 
         inoltro.ferma()
         # As a person does: clicks the box, and again if the keys do not
@@ -362,7 +384,7 @@ COMMIT;
         schermo.tasto("Return")
         invio = time.monotonic()
 
-        box = attendi(lambda: [f for f in schermo.finestre("Velaturo") if f != finestra], ATTESA,
+        box = attendi(lambda: [f for f in finestre_programma() if f != finestra], ATTESA,
                       "the error box after Enter")[0]
         for secondi in (1.5, 5.0):
             time.sleep(max(0.0, invio + secondi - time.monotonic()))
@@ -377,7 +399,7 @@ COMMIT;
         # Enter closes the box; the window shows the stored colour again
         # and closes with Alt+F4, storing nothing.
         schermo.tasto("Return")
-        attendi(lambda: not [f for f in schermo.finestre("Velaturo") if f != finestra], ATTESA,
+        attendi(lambda: not [f for f in finestre_programma() if f != finestra], ATTESA,
                 "the box closing on Enter")
         attendi(lambda: riquadro_mostra(COLORE_MEMORIZZATO), ATTESA, "the stored colour shown again")
         schermo.tasto("F4", "Alt_L")
