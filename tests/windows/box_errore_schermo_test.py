@@ -38,6 +38,7 @@ COLORE_SCRITTO = "4080C0"
 CLIENT = (480, 246)
 CASELLA_CORVIDA = (170, 60, 90, 23)
 RIQUADRO_CORVIDA = (270, 61, 30, 21)
+BARRA = 30  # rows of a frame's top border and title bar, and a little more
 ATTESA = 60.0  # a bound for a window to appear on a cold, loaded machine
 WINE64 = "/usr/lib/wine/wine64"
 
@@ -174,10 +175,25 @@ class Schermo:
         finally:
             self.x.XDestroyImage(immagine)
 
-    def parte_nera(self, rettangolo):
+    def colore_barra(self, rettangolo):
+        """The caption's colour of a window that Wine frames: the commonest one
+        in a row of its title bar."""
+        x, y, w, _ = rettangolo
+        riga = self.pixel(x, y + 4, w, 1)[0]
+        return max(set(riga), key=riga.count)
+
+    def aspetto(self, rettangolo):
+        """How a window shows on the screen: the part of it that is black, the
+        part of its body below the title bar that is not the body's own colour
+        (an icon, text, a button: what a window that has painted shows), and
+        its caption's colour."""
         righe = self.pixel(*rettangolo)
-        tutti = sum(len(riga) for riga in righe)
-        return sum(p == (0, 0, 0) for riga in righe for p in riga) / max(tutti, 1)
+        tutti = [p for riga in righe for p in riga]
+        nera = sum(p == (0, 0, 0) for p in tutti) / max(len(tutti), 1)
+        corpo = [p for riga in righe[BARRA:-4] for p in riga[4:-4]]
+        fondo = max(set(corpo), key=corpo.count) if corpo else None
+        disegnata = sum(p != fondo for p in corpo) / max(len(corpo), 1)
+        return nera, disegnata, self.colore_barra(rettangolo)
 
     def salva(self, rettangolo, percorso):
         righe = self.pixel(*rettangolo)
@@ -381,20 +397,26 @@ COMMIT;
         except Fallimento:
             salva_schermo("scritto")
             raise
+        # The window is in front: its caption has the colour that the box's
+        # must have once it is in front in its turn.
+        barra_attiva = schermo.colore_barra(schermo.rettangolo(finestra))
         schermo.tasto("Return")
         invio = time.monotonic()
 
         box = attendi(lambda: [f for f in finestre_programma() if f != finestra], ATTESA,
                       "the error box after Enter")[0]
+        print(f"the error box is on the screen {time.monotonic() - invio:.1f} s after Enter")
         for secondi in (1.5, 5.0):
             time.sleep(max(0.0, invio + secondi - time.monotonic()))
             rettangolo = schermo.rettangolo(box)
-            nera = schermo.parte_nera(rettangolo)
-            if nera >= 0.5:
+            nera, disegnata, barra = schermo.aspetto(rettangolo)
+            stato = (f"{secondi} s after Enter the error box {rettangolo} is {nera:.0%} black, {disegnata:.0%} of "
+                     f"its body drawn over its face, its caption {barra} (the window's was {barra_attiva})")
+            print(stato)
+            # The message, the icon and «OK» cover some tenth of the body.
+            if nera >= 0.5 or disegnata < 0.03 or barra != barra_attiva:
                 salva_schermo(f"{secondi:.1f}s")
-                raise Fallimento(f"{secondi} s after Enter the error box {rettangolo} is {nera:.0%} black "
-                                 f"on the screen; saved: {salvati[-1]}")
-            print(f"{secondi} s after Enter: the error box {rettangolo} is {nera:.0%} black")
+                raise Fallimento(f"{stato}; saved: {salvati[-1]}")
 
         # Enter closes the box; the window shows the stored colour again
         # and closes with Alt+F4, storing nothing.
