@@ -184,16 +184,14 @@ class Schermo:
 
     def aspetto(self, rettangolo):
         """How a window shows on the screen: the part of it that is black, the
-        part of its body below the title bar that is not the body's own colour
-        (an icon, text, a button: what a window that has painted shows), and
-        its caption's colour."""
+        pixels of its body (below the title bar) in the red of the error icon,
+        and its caption's colour. A box mapped but not painted yet shows its
+        face, black, or what was below it, with no icon."""
         righe = self.pixel(*rettangolo)
         tutti = [p for riga in righe for p in riga]
         nera = sum(p == (0, 0, 0) for p in tutti) / max(len(tutti), 1)
-        corpo = [p for riga in righe[BARRA:-4] for p in riga[4:-4]]
-        fondo = max(set(corpo), key=corpo.count) if corpo else None
-        disegnata = sum(p != fondo for p in corpo) / max(len(corpo), 1)
-        return nera, disegnata, self.colore_barra(rettangolo)
+        rossi = sum(r >= 180 and g <= 90 and b <= 90 for riga in righe[BARRA:] for r, g, b in riga)
+        return nera, rossi, self.colore_barra(rettangolo)
 
     def salva(self, rettangolo, percorso):
         righe = self.pixel(*rettangolo)
@@ -409,12 +407,11 @@ COMMIT;
         for secondi in (1.5, 5.0):
             time.sleep(max(0.0, invio + secondi - time.monotonic()))
             rettangolo = schermo.rettangolo(box)
-            nera, disegnata, barra = schermo.aspetto(rettangolo)
-            stato = (f"{secondi} s after Enter the error box {rettangolo} is {nera:.0%} black, {disegnata:.0%} of "
-                     f"its body drawn over its face, its caption {barra} (the window's was {barra_attiva})")
+            nera, rossi, barra = schermo.aspetto(rettangolo)
+            stato = (f"{secondi} s after Enter the error box {rettangolo} is {nera:.0%} black, shows {rossi} pixels "
+                     f"of the error icon's red, its caption {barra} (the window's was {barra_attiva})")
             print(stato)
-            # The message, the icon and «OK» cover some tenth of the body.
-            if nera >= 0.5 or disegnata < 0.03 or barra != barra_attiva:
+            if nera >= 0.5 or rossi < 20 or barra != barra_attiva:
                 salva_schermo(f"{secondi:.1f}s")
                 raise Fallimento(f"{stato}; saved: {salvati[-1]}")
 
