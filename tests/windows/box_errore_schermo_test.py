@@ -392,9 +392,10 @@ COMMIT;
         colore_scritto = tuple(int(COLORE_SCRITTO[i:i + 2], 16) for i in (0, 2, 4))
         try:
             attendi(lambda: riquadro_mostra(colore_scritto), 10, "the typed colour previewed in the Corvida swatch")
-        except Fallimento:
+        except Fallimento as fallimento:
             salva_schermo("scritto")
-            raise
+            raise Fallimento(f"{fallimento} (the X input focus is on {hex(schermo.focus())}, the window is "
+                             f"{hex(finestra)}); saved: {salvati[-1]}")
         # The window is in front: its caption has the colour that the box's
         # must have once it is in front in its turn.
         barra_attiva = schermo.colore_barra(schermo.rettangolo(finestra))
