@@ -156,6 +156,18 @@ if(TARGET velaturo_pacchetto)
             ENVIRONMENT "VELATURO_BUILD_DIR=Z:${CMAKE_BINARY_DIR}"
             TIMEOUT 180)
 
+    # A command's error box on the path a person takes, seen from the X
+    # side: the window in a Wine virtual desktop, the mouse and keys of the
+    # X server, the box read from the screen's pixels. The X keyboard goes
+    # to whichever window is in front, and a program that another test
+    # starts can take the front: alone.
+    add_test(NAME box_errore_schermo_windows
+             COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/windows/box_errore_schermo_test.py ${CMAKE_BINARY_DIR})
+    set_tests_properties(box_errore_schermo_windows PROPERTIES
+        FIXTURES_REQUIRED Firebird
+        RUN_SERIAL TRUE
+        TIMEOUT 240)
+
     if(TARGET velaturo_msi)
         add_test(NAME msi_windows
                  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/msi_test.sh

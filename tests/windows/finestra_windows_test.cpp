@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -178,15 +179,13 @@ COLORREF ColoreMostrato(HWND controllo)
     return colore;
 }
 
-// How much of what the screen shows of a window is black: a window the
-// system has not drawn shows black.
-double ParteNera(HWND finestra)
+// What the screen shows of a rectangle, one 0x00RRGGBB value a pixel, row by
+// row.
+std::vector<DWORD> PixelDelloSchermo(const RECT &area)
 {
-    RECT area;
-    GetWindowRect(finestra, &area);
     const int larghezza = area.right - area.left, altezza = area.bottom - area.top;
     if (larghezza <= 0 || altezza <= 0)
-        return 1;
+        return {};
     const HDC schermo = GetDC(nullptr);
     const HDC memoria = CreateCompatibleDC(schermo);
     BITMAPINFO descrizione = {};
@@ -202,15 +201,43 @@ double ParteNera(HWND finestra)
     BitBlt(memoria, 0, 0, larghezza, altezza, schermo, area.left, area.top, SRCCOPY);
     GdiFlush();
     const auto *pixel = static_cast<const DWORD *>(bit);
-    const std::size_t tutti = static_cast<std::size_t>(larghezza) * static_cast<std::size_t>(altezza);
-    std::size_t neri = 0;
-    for (std::size_t i = 0; i < tutti; ++i)
-        neri += (pixel[i] & 0xFFFFFF) == 0;
+    std::vector<DWORD> valori(pixel, pixel + static_cast<std::size_t>(larghezza) * static_cast<std::size_t>(altezza));
+    for (DWORD &valore : valori)
+        valore &= 0xFFFFFF;
     SelectObject(memoria, prima);
     DeleteObject(immagine);
     DeleteDC(memoria);
     ReleaseDC(nullptr, schermo);
-    return static_cast<double>(neri) / static_cast<double>(tutti);
+    return valori;
+}
+
+// How much of what the screen shows of a window is black: a window the
+// system has not drawn shows black.
+double ParteNera(HWND finestra)
+{
+    RECT area;
+    GetWindowRect(finestra, &area);
+    const std::vector<DWORD> pixel = PixelDelloSchermo(area);
+    if (pixel.empty())
+        return 1;
+    return static_cast<double>(std::count(pixel.begin(), pixel.end(), 0u)) / static_cast<double>(pixel.size());
+}
+
+// Whether the screen shows the red of the error icon in a window's client
+// area: what an error box shows once it has painted. A box mapped but not
+// painted yet shows its face, black, or what was below it, and the window
+// below shows no red in these tests.
+bool MostraIconaErrore(HWND finestra)
+{
+    RECT area;
+    GetClientRect(finestra, &area);
+    MapWindowPoints(finestra, nullptr, reinterpret_cast<POINT *>(&area), 2);
+    const std::vector<DWORD> pixel = PixelDelloSchermo(area);
+    const auto rossi = std::count_if(pixel.begin(), pixel.end(), [](DWORD valore) {
+        const DWORD r = valore >> 16 & 0xFF, g = valore >> 8 & 0xFF, b = valore & 0xFF;
+        return r >= 180 && g <= 90 && b <= 90;
+    });
+    return rossi >= 20;
 }
 
 // Brings a window of this process or another to the front, as the user
@@ -630,7 +657,8 @@ TEST_F(FinestraWindows, UnBoxAllaVoltaDisegnatoSubitoELaFinestraSottoDisabilitat
     Premi(VK_TAB);
     const HWND box = FProgramma->Dialogo();
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(AttendiChe([&] { return ParteNera(box) < 0.5; })) << "the box is black: " << ParteNera(box);
+    EXPECT_TRUE(AttendiChe([&] { return ParteNera(box) < 0.5 && MostraIconaErrore(box); }))
+        << "the box is not drawn: " << ParteNera(box) << " black, icon shown: " << MostraIconaErrore(box);
     EXPECT_FALSE(IsWindowEnabled(FFinestra));
 
     const HWND altro = CreateWindowExW(0, L"STATIC", L"Altro programma", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
@@ -672,11 +700,15 @@ TEST_F(FinestraWindows, ConIlServerFermoIlBoxDiInvioSiDisegnaSubitoEResta)
     Premi(VK_RETURN);
     const HWND box = FProgramma->Dialogo();
     ASSERT_NE(box, nullptr);
-    const std::string testo = TestiStatici(box);
-    EXPECT_EQ(testo.rfind("Impossibile salvare il colore Corvida: ", 0), 0u) << testo;
-    EXPECT_TRUE(AttendiChe([&] { return ParteNera(box) < 0.5; }, 5000)) << "the box is black: " << ParteNera(box);
+    // The screen first: reading the box's text waits for the thread that
+    // owns it, which would hide a box left undrawn while that thread waits.
+    EXPECT_TRUE(AttendiChe([&] { return ParteNera(box) < 0.5 && MostraIconaErrore(box); }, 5000))
+        << "the box is not drawn: " << ParteNera(box) << " black, icon shown: " << MostraIconaErrore(box);
     Sleep(1500);
     EXPECT_LT(ParteNera(box), 0.5) << "the box went black";
+    EXPECT_TRUE(MostraIconaErrore(box)) << "the box lost its icon";
+    const std::string testo = TestiStatici(box);
+    EXPECT_EQ(testo.rfind("Impossibile salvare il colore Corvida: ", 0), 0u) << testo;
     EXPECT_EQ(Memorizzato("ColoreFondoCorvida"), "00A0FF");
 
     SetForegroundWindow(box);
