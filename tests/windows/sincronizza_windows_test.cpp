@@ -533,7 +533,7 @@ struct TCasoAccordo
     const char *nome;
     std::vector<TRiga> righe;
     std::optional<std::wstring> sfondo;
-    std::string server; // empty: the test server
+    std::string server{}; // empty: the test server
     // The key cannot be opened for writing (its rights deny it).
     bool chiaveBloccata = false;
 };
