@@ -198,12 +198,6 @@ TEST_F(SeguiTest, FollowsTheRootWindowOfABareXSession)
 
 TEST_F(SeguiTest, ReconnectsAfterARestartAndAppliesWhatChangedMeanwhile)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // A known fault, still open: built with AddressSanitizer the follower
-    // neither reconnects nor reports anything within 150 s of the server's
-    // restart, while the plain build reconnects within seconds.
-    GTEST_SKIP() << "known fault under AddressSanitizer: the follower does not reconnect after a restart";
-#endif
     const auto seguace = SeguaceAvviato();
 
     UccidiServerFirebird();
