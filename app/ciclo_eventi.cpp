@@ -1,6 +1,6 @@
-#include "follow/ciclo_eventi.h"
+#include "app/ciclo_eventi.h"
 
-#include "follow/ritardo_riconnessione.h"
+#include "app/ritardo_riconnessione.h"
 #include "settings/database.h"
 #include "settings/errore_database.h"
 #include "settings/eventi_database.h"
