@@ -112,11 +112,15 @@ TFineCiclo SeguiEventi(const TParametriConnessione &connessione, std::int32_t ut
             segnala("avvisi dei cambi di colore di nuovo attivi (" + canale->database.Descrizione() + ")");
         tentativo = 0;
 
-        // Registered: wait for what comes.
+        // Registered: wait for what comes. At the end the connection is
+        // dropped, not detached: whoever ends following (a window that
+        // closes) must not wait for a server that may not answer.
         for (;;) {
             const TMotivo arrivato = attesa.Attendi();
-            if (arrivato == TMotivo::FineSessione)
+            if (arrivato == TMotivo::FineSessione) {
+                canale->database.Abbandona();
                 return {TFineCiclo::TTipo::FineSessione, {}};
+            }
             if (arrivato == TMotivo::ConnessionePersa)
                 break;
             try {

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -954,6 +955,27 @@ TEST_F(FinestraTest, WithoutTheTriggerTheOpenWindowWorksAsWithoutFollowing)
     Ritorna();
     EXPECT_EQ(EdtCorvida()->text(), "00A0FF");
     EXPECT_FALSE(risposta.Visto()) << visto.testo.toStdString();
+}
+
+// A network that goes silent under a following window: closing it does not
+// wait for the server on the follower's connection, which is dropped, not
+// detached. Without that, its cancel and its detach would each wait out the
+// connection's bound (9 s here).
+TEST_F(FinestraTest, ClosingAFollowingWindowDoesNotWaitForASilentServer)
+{
+    const TServerFirebird &server = ServerFirebird();
+    TInoltroSilenzioso inoltro;
+    Apri("Codice_utente 12 DBServer " + inoltro.Server() + " DBalias " + server.alias + " DBuser " + server.utente
+         + " DBpassword " + server.password + " dbtimeout 1");
+    finestra->SeguiCambi(*avvio);
+    ScriveAltroProcesso("UPDATE TABX SET TESTO = '00A0FF' WHERE CODICE = 1;");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return EdtCorvida()->text() == "00A0FF"; }, AttesaEventoMs))
+        << "the window did not follow";
+    inoltro.Silenzia();
+    const auto inizio = std::chrono::steady_clock::now();
+    finestra.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - inizio, std::chrono::seconds(9))
+        << "closing the window waited for the silent server";
 }
 
 TEST_F(FinestraTest, AfterTheServerIsKilledAndRestartedTheWindowWorksAgain)
