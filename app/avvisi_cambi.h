@@ -23,8 +23,10 @@ class TAvvisiCambi
 {
 public:
     TAvvisiCambi(TParametriConnessione connessione, std::int32_t utente, std::function<void()> avvisa);
-    // The wait ends at once; the thread then closes its connection, within
-    // the connection's bound when the server does not answer.
+    // The wait ends at once and the connection is dropped without a word to
+    // the server; only a call to the server already in progress (a
+    // connection opening, the trigger's check) is waited for, within its
+    // bound.
     ~TAvvisiCambi();
     TAvvisiCambi(const TAvvisiCambi &) = delete;
     TAvvisiCambi &operator=(const TAvvisiCambi &) = delete;
