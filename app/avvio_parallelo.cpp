@@ -8,7 +8,8 @@ TAvvioParallelo::TAvvioParallelo(std::optional<std::string> parametri, TDesktop 
 {
     FFilo = std::thread([this] {
         try {
-            FArchivio = FCreaArchivio(AnalizzaParametri(FParametri));
+            FLetti = AnalizzaParametri(FParametri);
+            FArchivio = FCreaArchivio(*FLetti);
             FStato.Avvia(*FArchivio);
         } catch (...) {
             FErrore = std::current_exception();
@@ -30,4 +31,11 @@ std::exception_ptr TAvvioParallelo::Attendi(TVistaMain &vista)
     FRegistro.Ripeti(vista);
     FStato.ImpostaVista(vista);
     return FErrore;
+}
+
+std::unique_ptr<TAvvisiCambi> TAvvioParallelo::SeguiCambi(std::function<void()> avvisa) const
+{
+    if (!Concluso() || FErrore || !FLetti)
+        return nullptr;
+    return std::make_unique<TAvvisiCambi>(FLetti->Connessione, FLetti->CodiceUtente, std::move(avvisa));
 }

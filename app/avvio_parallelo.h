@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/avvisi_cambi.h"
 #include "app/stato_main.h"
 #include "app/vista_differita.h"
 #include "colours/desktop.h"
@@ -42,8 +43,15 @@ public:
 
     TStatoMain &Stato() { return FStato; }
 
+    // After a successful start-up (Attendi): follows the user's event on the
+    // server with the connection the start-up read (TAvvisiCambi), calling
+    // `avvisa` on the follower's own thread. Null when the start-up failed.
+    std::unique_ptr<TAvvisiCambi> SeguiCambi(std::function<void()> avvisa) const;
+
 private:
     std::optional<std::string> FParametri;
+    // The parameters read, kept for the follower's reconnections.
+    std::optional<TParametri> FLetti;
     TCreaArchivio FCreaArchivio;
     std::unique_ptr<TArchivioImpostazioni> FArchivio;
     TVistaDifferita FRegistro;

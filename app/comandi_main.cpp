@@ -28,10 +28,19 @@ auto TComandiMain::ConBoxAperto(TChiamata &&chiamata)
 {
     struct TAperto
     {
-        int &aperti;
-        ~TAperto() { --aperti; }
-    } aperto{++FBoxAperti};
+        TComandiMain &comandi;
+        ~TAperto() { comandi.BoxChiuso(); }
+    } aperto{*this};
+    ++FBoxAperti;
     return chiamata();
+}
+
+void TComandiMain::BoxChiuso()
+{
+    if (--FBoxAperti == 0 && FCambiInAttesa) {
+        FCambiInAttesa = false;
+        ImpostazioniCambiate();
+    }
 }
 
 bool TComandiMain::Esegui(const std::function<void()> &comando)
@@ -119,4 +128,15 @@ void TComandiMain::FormActivate()
     FRileggiAlRitorno = false;
     if (rileggi)
         Esegui([this] { FStato.RileggiImpostazioni(); });
+}
+
+void TComandiMain::ImpostazioniCambiate()
+{
+    if (!FAvvioRiuscito)
+        return;
+    if (FBoxAperti > 0) {
+        FCambiInAttesa = true;
+        return;
+    }
+    Esegui([this] { FStato.Riallinea(); });
 }

@@ -65,6 +65,15 @@ public:
     // a second box over the first.
     void FormActivate();
 
+    // The user's settings changed on the server (TAvvisiCambi), called on
+    // the window's thread: the state reads them again and, with the switch
+    // on, brings the desktop in line, as the follow mode does
+    // (TStatoMain::Riallinea). A failure is reported as a command's. While a
+    // box of the window is open it waits for the box to close, so that a
+    // failure cannot open a second box over the first. Nothing before a
+    // successful start-up.
+    void ImpostazioniCambiate();
+
 private:
     // Runs a command, reporting its failure; whether it ran to its end.
     bool Esegui(const std::function<void()> &comando);
@@ -72,10 +81,13 @@ private:
     // Runs a call of the view that opens a box, counting it as open.
     template<typename TChiamata>
     auto ConBoxAperto(TChiamata &&chiamata);
+    // A box of the window closed: a change notified meanwhile is followed.
+    void BoxChiuso();
 
     TStatoMain &FStato;
     TVistaFinestra &FVista;
     bool FAvvioRiuscito = false;
     bool FRileggiAlRitorno = false;
     int FBoxAperti = 0;
+    bool FCambiInAttesa = false;
 };

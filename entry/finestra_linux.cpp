@@ -29,6 +29,7 @@ int EseguiFinestra(int argc, char **argv, const char *parametri, const char *pas
     CaricaTraduzioniQt(applicazione);
 
     TfrmMain frmMain(avvio);
+    frmMain.SeguiCambi(avvio);
     frmMain.show();
     const int esito = QApplication::exec();
     return frmMain.AvvioRiuscito() ? esito : 1;

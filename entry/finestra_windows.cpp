@@ -21,5 +21,8 @@ int EseguiFinestra(int, char **, const char *parametri, const char *)
                                                                      TArchivioTABX::TUso::LetturaScrittura);
                           });
     TfrmMain frmMain(avvio);
-    return frmMain.AvvioRiuscito() ? frmMain.Esegui() : 1;
+    if (!frmMain.AvvioRiuscito())
+        return 1;
+    frmMain.SeguiCambi(avvio);
+    return frmMain.Esegui();
 }

@@ -4,8 +4,8 @@
 #include "app/vista_muta.h"
 #include "app/stato_main.h"
 #include "app/testo_avvio.h"
-#include "follow/attesa_notifiche.h"
-#include "follow/ciclo_eventi.h"
+#include "app/attesa_notifiche.h"
+#include "app/ciclo_eventi.h"
 #include "follow/fine_sessione.h"
 #include "follow/istanza_unica.h"
 #include "parameters/parametri.h"
@@ -60,6 +60,12 @@ void Segui(const std::optional<std::string> &testo, TDesktop &desktop)
         TArchivioTABX archivio(parametri.Connessione, parametri.CodiceUtente, TArchivioTABX::TUso::LetturaScrittura);
         TVistaMuta vista;
         TStatoMain stato(vista, desktop);
+        // At the end of the session the process ends at once, whatever it is
+        // doing: the session must not wait for the server, which sees the
+        // connections drop. A desktop write is atomic; reads write nothing.
+        // Watched from before the logon's start-up: a session that ends while
+        // it runs is not missed.
+        const TFineSessione fineSessione([] { TerminaDopoChiusuraConnessioni(0); });
         TRisultatoLogon risultato;
         {
             // The logon's start-up within the logon's bound, as --sync runs it.
@@ -77,11 +83,7 @@ void Segui(const std::optional<std::string> &testo, TDesktop &desktop)
         if (risultato.Esito == TEsitoAvvio::NessunColore)
             Avviso(AvvisoColoreMancante(parametri.CodiceUtente, risultato));
 
-        // At the end of the session the process ends at once, whatever it is
-        // doing: the session must not wait for the server, which sees the
-        // connections drop. A desktop write is atomic; reads write nothing.
         TAttesaNotifiche attesa;
-        const TFineSessione fineSessione([] { TerminaDopoChiusuraConnessioni(0); });
         const TFineCiclo fine = SeguiEventi(
             parametri.Connessione, parametri.CodiceUtente, [&stato] { stato.Riallinea(); }, attesa, Avviso);
         if (fine.tipo == TFineCiclo::TTipo::EventiImpossibili)

@@ -245,6 +245,16 @@ void TDatabase::Chiudi()
     FConnessione = nullptr;
 }
 
+void TDatabase::Abbandona()
+{
+    if (FConnessione == nullptr)
+        return;
+    FTagliata = true;
+    FPersa = true;
+    TStato stato;
+    FConnessione->cancelOperation(&stato, fb_cancel_abort);
+}
+
 void TDatabase::Riapri()
 {
     Chiudi();

@@ -64,6 +64,13 @@ public:
     bool ConnessionePersa() const { return FPersa; }
     void Riapri();
 
+    // Drops the open connection at once, with no word to the server, for a
+    // program that is leaving and must not wait for a server that may not
+    // answer: the client closes its socket and the server sees the
+    // connection drop. It counts as lost from then on: Chiudi's detach fails
+    // at once and the connection is released.
+    void Abbandona();
+
     // "Database server:alias, utente USER": where a failure happened.
     std::string Descrizione() const;
 

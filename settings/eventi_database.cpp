@@ -7,6 +7,7 @@
 #include "settings/transazione.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace {
@@ -50,26 +51,39 @@ bool TriggerEventiPresente(TDatabase &database)
 
 // What the client calls back: it keeps the counts the server sent and tells
 // the owner. A registration cancelled on purpose tells nothing.
+//
+// The client keeps a reference of its own to it for as long as it keeps the
+// registration, which may be longer than the owner lives: a registration
+// whose channel was lost stays with the connection until the connection is
+// released, and only then is the callback released. So it lives until the
+// last reference goes, the owner's or the client's.
 class TEventiDatabase::TRichiamo final
     : public Firebird::IEventCallbackImpl<TRichiamo, Firebird::CheckStatusWrapper>
 {
 public:
+    // Made with the owner's reference.
     TRichiamo(const std::string &nome, TAvviso avviso) : FBlocco(BloccoEvento(nome)), FAvviso(std::move(avviso)) {}
 
-    // Owned by TEventiDatabase, which outlives every registration.
-    void addRef() override {}
-    int release() override { return 1; }
+    void addRef() override { FRiferimenti.fetch_add(1, std::memory_order_relaxed); }
+    int release() override
+    {
+        if (FRiferimenti.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            delete this;
+            return 0;
+        }
+        return 1;
+    }
 
+    // Tells the owner under the lock, so that once Annulla returns nothing
+    // reaches the owner any more.
     void eventCallbackFunction(unsigned lunghezza, const unsigned char *eventi) override
     {
-        {
-            const std::lock_guard blocco(FMutex);
-            if (FAnnullato)
-                return;
-            // Nothing sent: the client lost the event channel.
-            if (lunghezza != 0 && eventi != nullptr)
-                std::copy_n(eventi, std::min<std::size_t>(lunghezza, FBlocco.size()), FBlocco.begin());
-        }
+        const std::lock_guard blocco(FMutex);
+        if (FAnnullato)
+            return;
+        // Nothing sent: the client lost the event channel.
+        if (lunghezza != 0 && eventi != nullptr)
+            std::copy_n(eventi, std::min<std::size_t>(lunghezza, FBlocco.size()), FBlocco.begin());
         FAvviso(lunghezza == 0 ? TNotifica::ConnessionePersa : TNotifica::Evento);
     }
 
@@ -88,14 +102,20 @@ public:
     }
 
 private:
+    std::atomic<int> FRiferimenti = 1;
     std::mutex FMutex;
     std::vector<unsigned char> FBlocco;
     bool FAnnullato = false;
     TAvviso FAvviso;
 };
 
+void TEventiDatabase::TRilascioRichiamo::operator()(TRichiamo *richiamo) const
+{
+    richiamo->release();
+}
+
 TEventiDatabase::TEventiDatabase(TDatabase &database, const std::string &nome, TAvviso avviso)
-    : FDatabase(database), FRichiamo(std::make_unique<TRichiamo>(nome, std::move(avviso)))
+    : FDatabase(database), FRichiamo(new TRichiamo(nome, std::move(avviso)))
 {
     Registra();
 }

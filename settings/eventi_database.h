@@ -52,9 +52,13 @@ public:
 
 private:
     class TRichiamo;
+    // Gives up the owner's reference to the callback.
+    struct TRilascioRichiamo {
+        void operator()(TRichiamo *richiamo) const;
+    };
     void Registra();
 
     TDatabase &FDatabase;
-    std::unique_ptr<TRichiamo> FRichiamo;
+    std::unique_ptr<TRichiamo, TRilascioRichiamo> FRichiamo;
     Firebird::IEvents *FEventi = nullptr;
 };

@@ -202,6 +202,7 @@ TEST_F(ComandiTest, AFailedStartUpIsReportedAndItsWindowStoresAndReadsNothing)
     EXPECT_TRUE(fallita.FormCloseQuery("#00a0ff"));
     fallita.FormDeactivate(true);
     fallita.FormActivate();
+    fallita.ImpostazioniCambiate();
     EXPECT_EQ(vistaFallita.Eventi, Eventi{"Start-up box"});
     EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
 }
@@ -292,6 +293,27 @@ TEST_F(ComandiTest, NothingIsReadWhileABoxOfTheWindowIsOpen)
     comandi().FormDeactivate(true);
     comandi().FormActivate();
     EXPECT_EQ(vista.Eventi, (Eventi{"Colour dialog 00FF80", "Desktop A0B0C0", "Corvida 00A0FF"}));
+}
+
+// The user's settings changed on the server (the event the window follows):
+// read and shown, and with the switch on assigned, as the follow mode does.
+// While a box of the window is open the change waits for the box to close.
+TEST_F(ComandiTest, AChangeOnTheServerIsShownAndFollowedOnceNoBoxIsOpen)
+{
+    tabella.Esegui("UPDATE TABX SET TESTO = '00A0FF' WHERE CODICE = 1");
+    comandi().ImpostazioniCambiate();
+    EXPECT_EQ(vista.Eventi, Eventi{"Corvida 00A0FF"});
+    EXPECT_EQ(LeggiPrimaryColor(), "#102030"); // the switch is off
+
+    vista.Eventi.clear();
+    vista.DuranteLaScelta = [this] {
+        tabella.Inserisci(RigaSwitch);
+        comandi().ImpostazioniCambiate();
+        EXPECT_EQ(vista.Eventi, Eventi{"Colour dialog 00A0FF"}) << "read while the colour dialog was open";
+    };
+    comandi().btnAssegnaNuovoColoreCorvidaClick(); // cancelled
+    EXPECT_EQ(vista.Eventi, (Eventi{"Colour dialog 00A0FF", "Switch on", "Desktop 00A0FF"}));
+    EXPECT_EQ(LeggiPrimaryColor(), "#00a0ff");
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -891,6 +892,90 @@ TEST_F(FinestraTest, LongErrorTextsWrapInsideTheScreen)
         EXPECT_LE(etichettaVista.right(), dialogoVisto.width());
         EXPECT_GE(etichettaVista.height(), altezzaNecessaria);
     }
+}
+
+// ---- Following the server's event ----
+
+// Sized for a cold, loaded machine: an event reaches the window in well
+// under a second on an idle one.
+constexpr int AttesaEventoMs = 30000;
+// How long a change that must not show is given to show up anyway.
+constexpr int AttesaNullaMs = 3000;
+
+// Another desk stores a new colour, then turns the switch on: the open
+// window shows each as it comes, with no activation, and with the switch on
+// the desktop follows, as the follow mode does. The window stores nothing.
+TEST_F(FinestraTest, TheOpenWindowShowsAChangeStoredElsewhereAsItComes)
+{
+    Apri();
+    finestra->SeguiCambi(*avvio);
+    ScriveAltroProcesso("UPDATE TABX SET TESTO = '00A0FF' WHERE CODICE = 1;");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ShpCorvida() == QColor(0x00, 0xA0, 0xFF); }, AttesaEventoMs))
+        << "the stored colour did not reach the window";
+    EXPECT_EQ(EdtCorvida()->text(), "00A0FF");
+    EXPECT_FALSE(Chk()->isChecked());
+    EXPECT_EQ(LeggiPrimaryColor(), "#102030"); // the switch is off
+
+    ScriveAltroProcesso("INSERT INTO TABX (CODICE, NOME, TESTO, UTENTE) VALUES (2, '" + Switch + "', '1', 12);");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return EdtWindows()->text() == "00A0FF"; }, AttesaEventoMs))
+        << "the switch turned on elsewhere did not bring the desktop in line";
+    EXPECT_TRUE(Chk()->isChecked());
+    EXPECT_EQ(ShpWindows(), QColor(0x00, 0xA0, 0xFF));
+    EXPECT_EQ(LeggiPrimaryColor(), "#00a0ff");
+    EXPECT_EQ(tabella.Righe(), (Righe{{1, Colore, "00A0FF", 12}, RigaSwitch}));
+
+    // Another user's change does not reach this window.
+    ScriveAltroProcesso("INSERT INTO TABX (CODICE, NOME, TESTO, UTENTE) VALUES (3, '" + Colore + "', 'AA0000', 13);");
+    QTest::qWait(AttesaNullaMs);
+    EXPECT_EQ(EdtCorvida()->text(), "00A0FF");
+}
+
+// A server with no trigger sends no event: the window says nothing about it
+// and works as it does without following (a change shows when the window
+// comes back).
+TEST_F(FinestraTest, WithoutTheTriggerTheOpenWindowWorksAsWithoutFollowing)
+{
+    struct TTriggerSpento {
+        TTabellaTest &tabella;
+        explicit TTriggerSpento(TTabellaTest &t) : tabella(t)
+        {
+            tabella.Esegui("ALTER TRIGGER TABX_EVENTI_VELATURO INACTIVE");
+        }
+        ~TTriggerSpento() { tabella.Esegui("ALTER TRIGGER TABX_EVENTI_VELATURO ACTIVE"); }
+    } spento(tabella);
+    Apri();
+    TErroreVisto visto;
+    TRispostaDialogo<QMessageBox> risposta(AnnotaEChiudi(visto));
+    finestra->SeguiCambi(*avvio);
+    ScriveAltroProcesso("UPDATE TABX SET TESTO = '00A0FF' WHERE CODICE = 1;");
+    QTest::qWait(AttesaNullaMs);
+    EXPECT_EQ(EdtCorvida()->text(), "00FF80");
+    EXPECT_FALSE(risposta.Visto()) << visto.testo.toStdString();
+
+    Ritorna();
+    EXPECT_EQ(EdtCorvida()->text(), "00A0FF");
+    EXPECT_FALSE(risposta.Visto()) << visto.testo.toStdString();
+}
+
+// A network that goes silent under a following window: closing it does not
+// wait for the server on the follower's connection, which is dropped, not
+// detached. Without that, its cancel and its detach would each wait out the
+// connection's bound (9 s here).
+TEST_F(FinestraTest, ClosingAFollowingWindowDoesNotWaitForASilentServer)
+{
+    const TServerFirebird &server = ServerFirebird();
+    TInoltroSilenzioso inoltro;
+    Apri("Codice_utente 12 DBServer " + inoltro.Server() + " DBalias " + server.alias + " DBuser " + server.utente
+         + " DBpassword " + server.password + " dbtimeout 1");
+    finestra->SeguiCambi(*avvio);
+    ScriveAltroProcesso("UPDATE TABX SET TESTO = '00A0FF' WHERE CODICE = 1;");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return EdtCorvida()->text() == "00A0FF"; }, AttesaEventoMs))
+        << "the window did not follow";
+    inoltro.Silenzia();
+    const auto inizio = std::chrono::steady_clock::now();
+    finestra.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - inizio, std::chrono::seconds(9))
+        << "closing the window waited for the silent server";
 }
 
 TEST_F(FinestraTest, AfterTheServerIsKilledAndRestartedTheWindowWorksAgain)

@@ -96,7 +96,7 @@ gtest_discover_tests(follow_tests
         TIMEOUT 300)
 # The follower's reconnection rule as a table: no services.
 add_executable(follow_rule_tests ritardo_riconnessione_test.cpp)
-target_link_libraries(follow_rule_tests PRIVATE velaturo_follow GTest::gtest_main)
+target_link_libraries(follow_rule_tests PRIVATE velaturo_app GTest::gtest_main)
 gtest_discover_tests(follow_rule_tests)
 # The Plasma session and a session no backend knows. A test that starts the
 # shell again waits as plasma-server does, up to 180 s on a cold loaded

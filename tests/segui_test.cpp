@@ -63,15 +63,17 @@ std::string TriggerDelloScript()
     return sql.substr(inizio, fine + 3 - inizio);
 }
 
-// A follower process, ended by SIGKILL if the test leaves it running.
+// A follower process, ended by SIGKILL if the test leaves it running; with
+// no option given, the program's window.
 class TSeguace
 {
 public:
-    TSeguace(const std::string &utente, const QProcessEnvironment &ambiente)
+    TSeguace(const std::string &utente, const QProcessEnvironment &ambiente,
+             const QStringList &opzioni = {QStringLiteral("--follow")})
     {
         FProcesso.setProcessEnvironment(ambiente);
         FProcesso.start(QString::fromStdString(PercorsoServizio("velaturo")),
-                        {QString::fromStdString(ServerFirebird().Parametri(utente)), QStringLiteral("--follow")});
+                        QStringList{QString::fromStdString(ServerFirebird().Parametri(utente))} + opzioni);
     }
     ~TSeguace()
     {
@@ -198,12 +200,6 @@ TEST_F(SeguiTest, FollowsTheRootWindowOfABareXSession)
 
 TEST_F(SeguiTest, ReconnectsAfterARestartAndAppliesWhatChangedMeanwhile)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // A known fault, still open: built with AddressSanitizer the follower
-    // neither reconnects nor reports anything within 150 s of the server's
-    // restart, while the plain build reconnects within seconds.
-    GTEST_SKIP() << "known fault under AddressSanitizer: the follower does not reconnect after a restart";
-#endif
     const auto seguace = SeguaceAvviato();
 
     UccidiServerFirebird();
@@ -218,6 +214,25 @@ TEST_F(SeguiTest, ReconnectsAfterARestartAndAppliesWhatChangedMeanwhile)
     EXPECT_TRUE(Attendi([] { return ColoreNelKeyfile() == "#123456"; }, AttesaPasso))
         << "a change after the reconnection was not followed";
     EXPECT_TRUE(seguace->InCorso()) << seguace->Errori();
+}
+
+// The window, opened as a user opens it on the session's display, follows
+// the same event while it is open: with the switch on, a colour stored
+// elsewhere reaches the desktop.
+TEST_F(SeguiTest, TheOpenWindowFollowsTheSameEvent)
+{
+    ASSERT_TRUE(DisplayDisponibile());
+    tabella.Inserisci({1, Colore, "00A0FF", 12});
+    tabella.Inserisci({2, Switch, "1", 12});
+    TSeguace finestra("12", ambiente, {});
+    ASSERT_TRUE(finestra.Avviato()) << "velaturo did not start";
+    ASSERT_TRUE(Attendi([] { return ColoreNelKeyfile() == "#00a0ff"; }, AttesaPasso))
+        << "the window's start-up did not assign 00A0FF; " << finestra.Errori();
+
+    Imposta(12, "112233", "1");
+    EXPECT_TRUE(Attendi([] { return ColoreNelKeyfile() == "#112233"; }, AttesaPasso))
+        << "a colour stored elsewhere did not reach the desktop through the open window; " << finestra.Errori();
+    EXPECT_TRUE(finestra.InCorso()) << finestra.Errori();
 }
 
 TEST_F(SeguiTest, ASecondFollowerOfTheSessionSaysSoAndExitsZero)

@@ -97,6 +97,15 @@ TfrmMain::TfrmMain(TAvvioParallelo &avvio, QWidget *parent)
 
 TfrmMain::~TfrmMain() = default;
 
+// The follower's thread posts the call to the window's thread, which runs it
+// from the event loop; a call still queued when the window goes is dropped.
+void TfrmMain::SeguiCambi(const TAvvioParallelo &avvio)
+{
+    FAvvisi = avvio.SeguiCambi([this] {
+        QMetaObject::invokeMethod(this, [this] { FComandi.ImpostazioniCambiate(); }, Qt::QueuedConnection);
+    });
+}
+
 void TfrmMain::CreaControlli()
 {
     setWindowTitle(QString::fromUtf8(TitoloFinestra));

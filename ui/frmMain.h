@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QLineEdit;
@@ -28,6 +29,11 @@ public:
     ~TfrmMain() override;
 
     bool AvvioRiuscito() const { return FComandi.AvvioRiuscito(); }
+
+    // After a successful start-up: the window shows each change of the
+    // user's settings on the server as it comes (TAvvisiCambi), until it is
+    // destroyed.
+    void SeguiCambi(const TAvvioParallelo &avvio);
 
     void MostraColoreDesktop(TColor colore) override;
     void MostraColoreDesktopIgnoto(const std::string &motivo) override;
@@ -58,4 +64,5 @@ private:
 
     std::array<QWidget *, NumeroControlli> FControlli = {};
     TComandiMain FComandi;
+    std::unique_ptr<TAvvisiCambi> FAvvisi; // ends before the commands
 };

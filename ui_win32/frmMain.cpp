@@ -22,6 +22,8 @@ namespace {
 constexpr UINT MessaggioUscitaCorvida = WM_APP + 1;
 // Coming back from another program, for the same reason.
 constexpr UINT MessaggioRitorno = WM_APP + 2;
+// The user's settings changed on the server, posted by the follower's thread.
+constexpr UINT MessaggioCambi = WM_APP + 3;
 
 constexpr DWORD StileFinestra = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD StileEstesoFinestra = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
@@ -86,6 +88,16 @@ TfrmMain::~TfrmMain()
 {
     if (FFinestra != nullptr)
         DestroyWindow(FFinestra);
+}
+
+// The follower's thread posts to the window, whose handle it keeps: once the
+// window is destroyed the post fails and nothing runs.
+void TfrmMain::SeguiCambi(const TAvvioParallelo &avvio)
+{
+    if (FFinestra == nullptr)
+        return;
+    const HWND finestra = FFinestra;
+    FAvvisi = avvio.SeguiCambi([finestra] { PostMessageW(finestra, MessaggioCambi, 0, 0); });
 }
 
 HWND TfrmMain::Controllo(TControllo id) const
@@ -175,6 +187,9 @@ LRESULT TfrmMain::Messaggio(UINT messaggio, WPARAM wParam, LPARAM lParam)
         break;
     case MessaggioRitorno:
         FComandi.FormActivate();
+        return 0;
+    case MessaggioCambi:
+        FComandi.ImpostazioniCambiate();
         return 0;
     case WM_CTLCOLORSTATIC: {
         // Labels and the check box on the button face; the read-only box

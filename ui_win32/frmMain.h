@@ -26,6 +26,11 @@ public:
 
     bool AvvioRiuscito() const { return FComandi.AvvioRiuscito(); }
 
+    // After a successful start-up: the window shows each change of the
+    // user's settings on the server as it comes (TAvvisiCambi), until it is
+    // destroyed.
+    void SeguiCambi(const TAvvioParallelo &avvio);
+
     // Shows the window, centred, and runs its messages until it is closed;
     // returns the exit code.
     int Esegui();
@@ -61,4 +66,5 @@ private:
     std::unique_ptr<std::remove_pointer_t<HFONT>, TEliminaCarattere> FCarattere;
     HWND FFinestra = nullptr;
     HWND FFocus = nullptr; // the control that had the focus when the window was left
+    std::unique_ptr<TAvvisiCambi> FAvvisi; // ends first
 };

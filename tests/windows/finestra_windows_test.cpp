@@ -618,8 +618,39 @@ TEST_F(FinestraWindows, DialogoDelColoreAnnullatoNonCambiaNulla)
 // the user is in another program, which paints the desktop: coming back,
 // the window shows what is stored and what the desktop shows now, and
 // reading them stores and assigns nothing.
+// The open window follows the user's event: a colour stored elsewhere shows
+// with no activation, and the switch turned on brings the desktop in line.
+TEST_F(FinestraWindows, LaFinestraApertaMostraICambiMemorizzatiAltroveQuandoArrivano)
+{
+    Memorizza("00A0FF", "0");
+    ASSERT_TRUE(FFinestra = Avvia());
+    ASSERT_TRUE(Mostra(edtColoreFondoCorvida, "00A0FF"));
+
+    FTabella.Esegui("UPDATE TABX SET TESTO = '123456' WHERE CODICE = 1");
+    EXPECT_TRUE(Mostra(edtColoreFondoCorvida, "123456"));
+    EXPECT_TRUE(Mostra(shpColoreFondoCorvida, RGB(0x12, 0x34, 0x56)));
+    EXPECT_EQ(SfondoNelRegistro(), "10 20 30"); // the switch is off
+
+    FTabella.Esegui("UPDATE TABX SET TESTO = '1' WHERE CODICE = 2");
+    EXPECT_TRUE(AttendiChe(
+        [&] { return IsDlgButtonChecked(FFinestra, Identificatore(chkAssegnaAutomaticamente)) == BST_CHECKED; }));
+    EXPECT_TRUE(Mostra(edtColoreFondoWindows, "123456"));
+    EXPECT_TRUE(AttendiChe([] { return SfondoNelRegistro() == "18 52 86"; }));
+    EXPECT_EQ(Memorizzato("ColoreFondoCorvida"), "123456");
+}
+
+// With the trigger off no event comes: what changed meanwhile is read when
+// the window comes back, and the switch is shown without being run.
 TEST_F(FinestraWindows, TornandoDaUnAltroProgrammaRileggeIDueColoriEInterruttore)
 {
+    struct TTriggerSpento {
+        TTabellaTest &tabella;
+        explicit TTriggerSpento(TTabellaTest &t) : tabella(t)
+        {
+            tabella.Esegui("ALTER TRIGGER TABX_EVENTI_VELATURO INACTIVE");
+        }
+        ~TTriggerSpento() { tabella.Esegui("ALTER TRIGGER TABX_EVENTI_VELATURO ACTIVE"); }
+    } spento(FTabella);
     Memorizza("00A0FF", "0");
     ASSERT_TRUE(FFinestra = Avvia());
     ASSERT_TRUE(Mostra(edtColoreFondoCorvida, "00A0FF"));
@@ -645,8 +676,10 @@ TEST_F(FinestraWindows, TornandoDaUnAltroProgrammaRileggeIDueColoriEInterruttore
 
 // One box at a time: a command's error box is drawn at once, as the
 // start-up's is; while it is open the window stays disabled under it, and
-// coming back from another program reads nothing (a read that failed would
-// open a second box). Closing it reads nothing either.
+// neither coming back from another program nor the server's event reads
+// anything (a read that failed would open a second box). Once it is closed
+// the change the server announced meanwhile is read, the desktop's colour
+// with it.
 TEST_F(FinestraWindows, UnBoxAllaVoltaDisegnatoSubitoELaFinestraSottoDisabilitata)
 {
     Memorizza("00A0FF", "0");
@@ -677,8 +710,11 @@ TEST_F(FinestraWindows, UnBoxAllaVoltaDisegnatoSubitoELaFinestraSottoDisabilitat
 
     Premi(VK_RETURN);
     EXPECT_TRUE(AttendiChe([&] { return FProgramma->NessunDialogo() && IsWindowEnabled(FFinestra); }));
+    EXPECT_TRUE(Mostra(edtColoreFondoCorvida, "123456"));
+    EXPECT_TRUE(Mostra(edtColoreFondoWindows, "010203"));
     ASSERT_TRUE(FProgramma->Inattivo());
-    EXPECT_EQ(Testo(Controllo(edtColoreFondoCorvida)), "00A0FF");
+    EXPECT_TRUE(FProgramma->NessunDialogo());
+    EXPECT_EQ(SfondoNelRegistro(), "1 2 3"); // the switch is off
     EXPECT_EQ(Memorizzato("ColoreFondoCorvida"), "123456") << "the window stored nothing";
 }
 

@@ -1,4 +1,4 @@
-#include "follow/ritardo_riconnessione.h"
+#include "app/ritardo_riconnessione.h"
 
 #include <algorithm>
 #include <random>

@@ -1,6 +1,6 @@
-#include "follow/ciclo_eventi.h"
+#include "app/ciclo_eventi.h"
 
-#include "follow/ritardo_riconnessione.h"
+#include "app/ritardo_riconnessione.h"
 #include "settings/database.h"
 #include "settings/errore_database.h"
 #include "settings/eventi_database.h"
@@ -112,11 +112,15 @@ TFineCiclo SeguiEventi(const TParametriConnessione &connessione, std::int32_t ut
             segnala("avvisi dei cambi di colore di nuovo attivi (" + canale->database.Descrizione() + ")");
         tentativo = 0;
 
-        // Registered: wait for what comes.
+        // Registered: wait for what comes. At the end the connection is
+        // dropped, not detached: whoever ends following (a window that
+        // closes) must not wait for a server that may not answer.
         for (;;) {
             const TMotivo arrivato = attesa.Attendi();
-            if (arrivato == TMotivo::FineSessione)
+            if (arrivato == TMotivo::FineSessione) {
+                canale->database.Abbandona();
                 return {TFineCiclo::TTipo::FineSessione, {}};
+            }
             if (arrivato == TMotivo::ConnessionePersa)
                 break;
             try {

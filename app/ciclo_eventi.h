@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/parametri_connessione.h"
-#include "follow/attesa_notifiche.h"
+#include "app/attesa_notifiche.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "follow/attesa_notifiche.h"
+#include "app/attesa_notifiche.h"
 
 void TAttesaNotifiche::Notifica(TMotivo motivo)
 {

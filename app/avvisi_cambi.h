@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/attesa_notifiche.h"
+#include "common/parametri_connessione.h"
+
+#include <cstdint>
+#include <functional>
+#include <thread>
+
+// The open window follows the user's event on the server as the follow mode
+// does (SeguiEventi), on a thread and a connection of its own, so that the
+// window's thread never waits for the server's events. At each change of the
+// user's settings, and once after each registration (a change made before it
+// is not missed), it calls `avvisa` on its own thread: the window passes the
+// call to its own thread, where the commands bring the state in line
+// (TComandiMain::ImpostazioniCambiate).
+//
+// A server that cannot send events (no trigger, the event port closed) is
+// said once in the system's log and the window works as without it; a
+// server gone is tried again, as by the follow mode, until the window
+// closes. Nothing here wakes the process while it waits.
+class TAvvisiCambi
+{
+public:
+    TAvvisiCambi(TParametriConnessione connessione, std::int32_t utente, std::function<void()> avvisa);
+    // The wait ends at once and the connection is dropped without a word to
+    // the server; only a call to the server already in progress (a
+    // connection opening, the trigger's check) is waited for, within its
+    // bound.
+    ~TAvvisiCambi();
+    TAvvisiCambi(const TAvvisiCambi &) = delete;
+    TAvvisiCambi &operator=(const TAvvisiCambi &) = delete;
+
+private:
+    void Segui();
+
+    TParametriConnessione FConnessione;
+    std::int32_t FUtente;
+    std::function<void()> FAvvisa;
+    TAttesaNotifiche FAttesa;
+    std::thread FFilo;
+};
