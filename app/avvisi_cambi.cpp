@@ -33,7 +33,7 @@ void TAvvisiCambi::Segui()
     try {
         const TFineCiclo fine = SeguiEventi(FConnessione, FUtente, FAvvisa, FAttesa, Avviso);
         if (fine.tipo == TFineCiclo::TTipo::EventiImpossibili)
-            Avviso(fine.motivo);
+            Avviso(fine.motivo + "; la finestra rilegge i colori quando torna in primo piano");
     } catch (const std::exception &errore) {
         // The window works on without following.
         Avviso(std::string("gli avvisi dei cambi di colore non arrivano alla finestra: ") + errore.what());

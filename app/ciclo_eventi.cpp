@@ -31,8 +31,7 @@ struct TCanale {
 
 std::string Impossibili(const TDatabase &database, const std::string &perche)
 {
-    return "gli avvisi dei cambi di colore non arrivano (" + database.Descrizione() + "): " + perche
-        + "; il colore resta quello assegnato all'accesso";
+    return "gli avvisi dei cambi di colore non arrivano (" + database.Descrizione() + "): " + perche;
 }
 
 // Opens the connection, checks the trigger (once per process), registers

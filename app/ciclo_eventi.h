@@ -14,7 +14,8 @@ struct TFineCiclo {
         EventiImpossibili // the server cannot tell this desk of changes
     };
     TTipo tipo;
-    std::string motivo; // for EventiImpossibili: what and where, in Italian
+    std::string motivo; // for EventiImpossibili: what and where, in Italian; the
+                        // caller says what the desk does without events
 };
 
 // Where the loop reports what an administrator wants in the log: a failure

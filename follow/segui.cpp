@@ -87,7 +87,7 @@ void Segui(const std::optional<std::string> &testo, TDesktop &desktop)
         const TFineCiclo fine = SeguiEventi(
             parametri.Connessione, parametri.CodiceUtente, [&stato] { stato.Riallinea(); }, attesa, Avviso);
         if (fine.tipo == TFineCiclo::TTipo::EventiImpossibili)
-            Avviso(fine.motivo);
+            Avviso(fine.motivo + "; il colore resta quello assegnato all'accesso");
     } catch (const std::exception &errore) {
         SegnalaFallimento(std::string(TestoAvvioFallito) + errore.what());
         esito = 1;

@@ -322,7 +322,10 @@ TEST_F(SeguiTest, WithoutTheTriggerItSyncsOnceSaysSoAndExitsZero)
     ASSERT_TRUE(seguace->Finito(AttesaPasso)) << "the follower without a trigger did not end";
     EXPECT_EQ(seguace->Codice(), 0);
     const std::string errori = seguace->Errori();
-    EXPECT_NE(errori.find("manca il trigger TABX_EVENTI_VELATURO"), std::string::npos) << errori;
+    EXPECT_NE(errori.find("manca il trigger TABX_EVENTI_VELATURO (tabx-eventi.sql); il colore resta quello "
+                          "assegnato all'accesso\n"),
+              std::string::npos)
+        << errori;
     EXPECT_EQ(errori.find('\n'), errori.size() - 1) << "more than one line: " << errori;
     EXPECT_EQ(ColoreNelKeyfile(), "#00a0ff");
     // The database as the fixture made it, for whoever uses it next.
