@@ -181,7 +181,7 @@ void TStatoMain::ImpostaAssegnazioneAutomatica(bool attiva)
         FVista->MostraAssegnazioneAutomatica(!attiva);
         throw;
     }
-    FLette.AssegnazioneAutomatica = attiva ? "1" : "0";
+    FLette.AssegnazioneAutomatica.assign(1, attiva ? '1' : '0');
     if (attiva)
         AssegnaSeDiverso();
 }

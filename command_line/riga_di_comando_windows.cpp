@@ -134,8 +134,14 @@ std::vector<wchar_t *> CopieVisibili(std::wstring_view originale)
             && std::find(copie.begin(), copie.end(), testo) == copie.end())
             copie.push_back(testo);
     };
+    // GCC 12 takes the segment read inside NtCurrentTeb for an array read at
+    // address 0 and warns; the read is the documented way to the process's
+    // block.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
     const UNICODE_STRING &parametri =
         NtCurrentTeb()->ProcessEnvironmentBlock->ProcessParameters->CommandLine;
+#pragma GCC diagnostic pop
     aggiungi(parametri.Buffer, parametri.Length / sizeof(wchar_t));
     wchar_t *riga = GetCommandLineW();
     aggiungi(riga, std::wcslen(riga));
