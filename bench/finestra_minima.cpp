@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 #include <csignal>
@@ -135,11 +137,16 @@ int main(int argc, char **argv)
     QWidget::setTabOrder(assegna, automatico);
     QWidget::setTabOrder(automatico, chiudi);
     QObject::connect(chiudi, &QPushButton::clicked, &finestra, &QWidget::close);
+    if (const QScreen *schermo = finestra.screen())
+        finestra.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, finestra.size(),
+                                                 schermo->availableGeometry()));
+    desktop->setFocus(Qt::OtherFocusReason);
 
     filo.join();
-    desktop->setText(QString::fromStdString(lettura.desktop).toUpper());
+    // Shown as the window shows them: six hex digits in upper case.
+    desktop->setText(QString::fromStdString(lettura.desktop).remove(QLatin1Char('#')).toUpper());
     riquadroDesktop->riempimento = QColor(QString::fromStdString(lettura.desktop));
-    corvida->setText(QStringLiteral("#") + QString::fromLatin1(lettura.colore));
+    corvida->setText(QString::fromLatin1(lettura.colore).toUpper());
     riquadroCorvida->riempimento = QColor(QStringLiteral("#") + QString::fromLatin1(lettura.colore));
     automatico->setChecked(std::strcmp(lettura.interruttore, "1") == 0);
     finestra.show();

@@ -147,7 +147,7 @@ static HWND CreaControllo(HWND finestra, int i, HFONT carattere, int dpi)
 static void MostraColore(HWND finestra, int casella, long rgb)
 {
     wchar_t testo[16];
-    swprintf(testo, 16, L"#%06lX", (unsigned long)rgb & 0xFFFFFF);
+    swprintf(testo, 16, L"%06lX", (unsigned long)rgb & 0xFFFFFF);
     SetWindowTextW(GetDlgItem(finestra, PrimoId + casella), testo);
     const HWND riquadro = GetDlgItem(finestra, PrimoId + casella + 1);
     SetWindowLongPtrW(riquadro, GWLP_USERDATA, (LONG_PTR)RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
