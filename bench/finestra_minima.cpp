@@ -23,8 +23,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 #include <QWidget>
 
 #include <csignal>
@@ -137,9 +135,6 @@ int main(int argc, char **argv)
     QWidget::setTabOrder(assegna, automatico);
     QWidget::setTabOrder(automatico, chiudi);
     QObject::connect(chiudi, &QPushButton::clicked, &finestra, &QWidget::close);
-    if (const QScreen *schermo = finestra.screen())
-        finestra.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, finestra.size(),
-                                                 schermo->availableGeometry()));
     desktop->setFocus(Qt::OtherFocusReason);
 
     filo.join();
