@@ -1,10 +1,9 @@
 // The fair yardstick of the window's start (bench/window-startup): the work
 // of `velaturo "<parameters>"`'s window done in the smallest way, on the
 // Firebird client, GIO and Qt Widgets directly. While a thread of its own
-// attaches, reads the user's colour and switch in one read-only transaction
-// (bench/tabx_minima.c) and reads the desktop's colour from GSettings, the
-// main thread starts Qt and builds the window with the same controls, font,
-// sizes and places; then it shows the colours read in the boxes, swatches
+// attaches and reads the user's colour and switch in one read-only transaction
+// (bench/tabx_minima.c), the main thread starts Qt and builds the window with the same controls, font,
+// sizes and places; then it reads the desktop's colour from GSettings, shows the colours read in the boxes, swatches
 // and check box, shows the window and stays attached until it is closed.
 // The bench gives the desktop the colour already, so nothing is written.
 //
@@ -100,11 +99,6 @@ int main(int argc, char **argv)
     std::thread filo([&] {
         lettura.db = LeggiTabx(argv[1], argv[2], password, std::strtol(argv[3], nullptr, 10), lettura.colore,
                                lettura.interruttore);
-        GSettings *impostazioni = g_settings_new("org.gnome.desktop.background");
-        gchar *desktop = g_settings_get_string(impostazioni, "primary-color");
-        lettura.desktop = desktop;
-        g_free(desktop);
-        g_object_unref(impostazioni);
     });
 
     QApplication applicazione(argc, argv);
@@ -138,6 +132,13 @@ int main(int argc, char **argv)
     desktop->setFocus(Qt::OtherFocusReason);
 
     filo.join();
+    // GSettings on the main thread: read on the reader's thread while Qt
+    // started, it now and then never let the window paint.
+    GSettings *impostazioni = g_settings_new("org.gnome.desktop.background");
+    gchar *coloreDesktop = g_settings_get_string(impostazioni, "primary-color");
+    lettura.desktop = coloreDesktop;
+    g_free(coloreDesktop);
+    g_object_unref(impostazioni);
     // Shown as the window shows them: six hex digits in upper case.
     desktop->setText(QString::fromStdString(lettura.desktop).remove(QLatin1Char('#')).toUpper());
     riquadroDesktop->riempimento = QColor(QString::fromStdString(lettura.desktop));
