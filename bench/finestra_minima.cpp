@@ -1,11 +1,12 @@
 // The fair yardstick of the window's start (bench/window-startup): the work
 // of `velaturo "<parameters>"`'s window done in the smallest way, on the
 // Firebird client, GIO and Qt Widgets directly. While a thread of its own
-// attaches and reads the user's colour and switch in one read-only transaction
-// (bench/tabx_minima.c), the main thread starts Qt and builds the window with the same controls, font,
-// sizes and places; then it reads the desktop's colour from GSettings, shows the colours read in the boxes, swatches
-// and check box, shows the window and stays attached until it is closed.
-// The bench gives the desktop the colour already, so nothing is written.
+// attaches and reads the user's colour and switch in one read-only
+// transaction (bench/tabx_minima.c), the main thread starts Qt and builds the
+// window with the same controls, font, sizes and places; then it reads the
+// desktop's colour from GSettings, shows the colours read in the boxes,
+// swatches and check box, shows the window and stays attached until it is
+// closed. The bench gives the desktop the colour already: nothing is written.
 //
 //   finestra_minima SERVER:ALIAS USER USER_CODE    (password in ISC_PASSWORD)
 
