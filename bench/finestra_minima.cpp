@@ -133,8 +133,7 @@ int main(int argc, char **argv)
     desktop->setFocus(Qt::OtherFocusReason);
 
     filo.join();
-    // GSettings on the main thread: read on the reader's thread while Qt
-    // started, it now and then never let the window paint.
+    // The desktop's colour, once the reader is done.
     GSettings *impostazioni = g_settings_new("org.gnome.desktop.background");
     gchar *coloreDesktop = g_settings_get_string(impostazioni, "primary-color");
     lettura.desktop = coloreDesktop;
