@@ -111,7 +111,7 @@ bench_windows_build() {
     local windows file
     windows=$(realpath -m "${1:-$root/build-windows/x86_64}")
     for file in pacchetto/velaturo.exe pacchetto/fbclient.dll bench/velaturo_bench_minima_win32.exe \
-        bench/velaturo_bench_dialogo_win32.exe tests/tieni_desktop.exe; do
+        bench/velaturo_bench_finestra_win32.exe bench/velaturo_bench_dialogo_win32.exe tests/tieni_desktop.exe; do
         [[ -f $windows/$file ]] ||
             { echo "$windows/$file is missing: build $windows first (scripts/windows-tests)" >&2; exit 1; }
     done
@@ -147,7 +147,7 @@ bench_wine_start() {
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     trap 'bench_wine_stop; bench_cleanup' EXIT
     mkdir "$work/cartella" "$WINEPREFIX"
-    cp "$windows"/pacchetto/* "$windows"/bench/velaturo_bench_{minima,dialogo}_win32.exe "$work/cartella/"
+    cp "$windows"/pacchetto/* "$windows"/bench/velaturo_bench_{minima,finestra,dialogo}_win32.exe "$work/cartella/"
     # The first program creates the prefix; its helper processes inherit the
     # output, so it goes to a file.
     { "$bench_wineserver" -p && "$wine64" "$windows/tests/tieni_desktop.exe"; } </dev/null >"$work/wine.log" 2>&1 ||
@@ -177,6 +177,12 @@ bench_wine_registry_colour() {
     done
     tail -n 20 "$work/reg.log" >&2
     exit 1
+}
+
+# Whether the registry's desktop colour is the text "R G B".
+bench_wine_registry_is() {
+    "$wine64" reg query 'HKCU\Control Panel\Colors' /v Background </dev/null 2>/dev/null | tr -d '\r' |
+        grep -q "REG_SZ[[:space:]]*$1\$"
 }
 
 # Prints the CPU time (ms, user + system) spent so far by the Wine server and

@@ -1,5 +1,7 @@
-// The yardstick for the window's start-up: a bare Qt Widgets dialog of the
-// window's size (480 x 246) with one line of text, shown until it is closed.
+// The bare toolkit beside the window's fair yardstick (bench/finestra_minima.cpp):
+// a Qt Widgets dialog of the window's size (480 x 246) with one line of text,
+// no connection and no reads, shown until it is closed. What Qt costs before
+// any of the window's work.
 
 #include <QApplication>
 #include <QDialog>

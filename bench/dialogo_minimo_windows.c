@@ -1,20 +1,10 @@
-/* The yardstick of the Windows window's start (bench/windows-window-startup):
- * the same start-up work as velaturo's window, done in the smallest way, then
- * a bare window of the same size, frame and background, with no controls. It
- * attaches and reads the user's colour and switch in one read-only
- * transaction, reads the registry's desktop colour (the bench gives the
- * desktop the colour already, so nothing is written), shows the window and
- * stays attached until it is closed.
+/* The bare toolkit beside the fair yardstick of bench/windows-window-startup
+ * (bench/finestra_minima_windows.c): a window of the same size, frame and
+ * background with no controls, no connection and no reads, shown until it
+ * is closed. What Win32 under Wine costs before any of the window's work.
  *
- *   dialogo_minimo_win32 SERVER:ALIAS USER USER_CODE   (password in ISC_PASSWORD)
- *
- * Without arguments it makes no connection: the bare window alone. */
-#include "registro_minimo_windows.h"
-#include "tabx_minima.h"
-
+ *   dialogo_minimo_win32 */
 #include <windows.h>
-
-#include <stdlib.h>
 
 static LRESULT CALLBACK Procedura(HWND finestra, UINT messaggio, WPARAM wParam, LPARAM lParam)
 {
@@ -25,16 +15,8 @@ static LRESULT CALLBACK Procedura(HWND finestra, UINT messaggio, WPARAM wParam, 
     return DefWindowProcW(finestra, messaggio, wParam, lParam);
 }
 
-int main(int argc, char **argv)
+int main(void)
 {
-    isc_db_handle db = 0;
-    const char *password = getenv("ISC_PASSWORD");
-    if (argc == 4 && password != NULL) {
-        char colore[16], interruttore[16];
-        db = LeggiTabx(argv[1], argv[2], password, strtol(argv[3], NULL, 10), colore, interruttore);
-        LeggiColoreRegistro();
-    }
-
     const DWORD stile = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
     const DWORD stileEsteso = WS_EX_DLGMODALFRAME | WS_EX_APPWINDOW;
     WNDCLASSEXW classe = {0};
@@ -59,7 +41,5 @@ int main(int argc, char **argv)
         TranslateMessage(&messaggio);
         DispatchMessageW(&messaggio);
     }
-    if (db != 0)
-        Stacca(&db);
     return 0;
 }

@@ -98,8 +98,18 @@ int main(int argc, char **argv)
         }
         usleep(1000);
     }
+    // A program that outlives SIGTERM by 5 s is killed and said.
     kill(figlio, SIGTERM);
-    waitpid(figlio, nullptr, 0);
+    const double fine = Adesso();
+    while (waitpid(figlio, nullptr, WNOHANG) != figlio) {
+        if (Adesso() - fine > 5000) {
+            std::fprintf(stderr, "%s: %s still running 5 s after SIGTERM: killed\n", argv[0], argv[2]);
+            kill(figlio, SIGKILL);
+            waitpid(figlio, nullptr, 0);
+            return 1;
+        }
+        usleep(1000);
+    }
     XCloseDisplay(d);
     if (trovata < 0) {
         std::fprintf(stderr, "%s: no painted window within %s ms\n", argv[0], argv[1]);

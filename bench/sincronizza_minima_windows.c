@@ -8,7 +8,9 @@
  * The job: attach, read the user's colour and switch from TABX in one
  * read-only transaction, detach; read the desktop colour from the registry;
  * with the switch on and the colours different, write the registry value,
- * set COLOR_BACKGROUND and broadcast WM_SYSCOLORCHANGE. */
+ * set COLOR_BACKGROUND and broadcast WM_SYSCOLORCHANGE. It ends as
+ * `velaturo.exe --sync` does: once everything is committed, detached and
+ * flushed, with _Exit, without the exit handlers (the client's among them). */
 #include "registro_minimo_windows.h"
 #include "tabx_minima.h"
 
@@ -49,5 +51,5 @@ int main(int argc, char **argv)
         PostMessageW(HWND_BROADCAST, WM_SYSCOLORCHANGE, 0, 0);
     }
     fflush(NULL);
-    return 0;
+    _Exit(0);
 }

@@ -1,5 +1,6 @@
 /* The database part of the yardsticks (bench/sincronizza_minima.cpp,
- * bench/sincronizza_minima_windows.c, bench/dialogo_minimo_windows.c): the
+ * bench/sincronizza_minima_windows.c, bench/finestra_minima_windows.c,
+ * bench/finestra_minima.cpp): the
  * smallest use of the Firebird client that reads a user's colour and switch
  * from TABX. Plain C (compiled as C++ beside the Linux yardstick), written
  * only for the benchmarks: any failure ends the process with 1. */
