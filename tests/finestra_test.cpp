@@ -935,14 +935,7 @@ TEST_F(FinestraTest, TheOpenWindowShowsAChangeStoredElsewhereAsItComes)
 // comes back).
 TEST_F(FinestraTest, WithoutTheTriggerTheOpenWindowWorksAsWithoutFollowing)
 {
-    struct TTriggerSpento {
-        TTabellaTest &tabella;
-        explicit TTriggerSpento(TTabellaTest &t) : tabella(t)
-        {
-            tabella.Esegui("ALTER TRIGGER TABX_EVENTI_VELATURO INACTIVE");
-        }
-        ~TTriggerSpento() { tabella.Esegui("ALTER TRIGGER TABX_EVENTI_VELATURO ACTIVE"); }
-    } spento(tabella);
+    const TTriggerEventiSpento spento(tabella);
     Apri();
     TErroreVisto visto;
     TRispostaDialogo<QMessageBox> risposta(AnnotaEChiudi(visto));

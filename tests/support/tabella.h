@@ -49,4 +49,21 @@ private:
     TTabellaTest &FTabella;
 };
 
+// The events' trigger made inactive, so that no event comes, and active
+// again at the end.
+class TTriggerEventiSpento
+{
+public:
+    explicit TTriggerEventiSpento(TTabellaTest &tabella) : FTabella(tabella)
+    {
+        FTabella.Esegui("ALTER TRIGGER TABX_EVENTI_VELATURO INACTIVE");
+    }
+    ~TTriggerEventiSpento() { FTabella.Esegui("ALTER TRIGGER TABX_EVENTI_VELATURO ACTIVE"); }
+    TTriggerEventiSpento(const TTriggerEventiSpento &) = delete;
+    TTriggerEventiSpento &operator=(const TTriggerEventiSpento &) = delete;
+
+private:
+    TTabellaTest &FTabella;
+};
+
 std::ostream &operator<<(std::ostream &os, const TRiga &riga);

@@ -643,14 +643,7 @@ TEST_F(FinestraWindows, LaFinestraApertaMostraICambiMemorizzatiAltroveQuandoArri
 // the window comes back, and the switch is shown without being run.
 TEST_F(FinestraWindows, TornandoDaUnAltroProgrammaRileggeIDueColoriEInterruttore)
 {
-    struct TTriggerSpento {
-        TTabellaTest &tabella;
-        explicit TTriggerSpento(TTabellaTest &t) : tabella(t)
-        {
-            tabella.Esegui("ALTER TRIGGER TABX_EVENTI_VELATURO INACTIVE");
-        }
-        ~TTriggerSpento() { tabella.Esegui("ALTER TRIGGER TABX_EVENTI_VELATURO ACTIVE"); }
-    } spento(FTabella);
+    const TTriggerEventiSpento spento(FTabella);
     Memorizza("00A0FF", "0");
     ASSERT_TRUE(FFinestra = Avvia());
     ASSERT_TRUE(Mostra(edtColoreFondoCorvida, "00A0FF"));
