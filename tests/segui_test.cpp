@@ -1,5 +1,6 @@
 #include "settings/archivio_tabx.h"
 #include "settings/eventi_database.h"
+#include "tests/support/attesa.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/desktop_test.h"
 #include "tests/support/guasti.h"
@@ -37,17 +38,6 @@ constexpr auto AttesaPasso = std::chrono::seconds(30);
 constexpr auto AttesaRitorno = std::chrono::seconds(150);
 // How long a change that must not be followed is given to show up anyway.
 constexpr auto AttesaNulla = std::chrono::seconds(3);
-
-bool Attendi(const std::function<bool()> &condizione, std::chrono::seconds limite)
-{
-    const auto fine = std::chrono::steady_clock::now() + limite;
-    while (!condizione()) {
-        if (std::chrono::steady_clock::now() > fine)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
 
 // The trigger's statement as the site's script holds it.
 std::string TriggerDelloScript()

@@ -5,6 +5,7 @@
 // and ends with 0, and the end of the session (WM_ENDSESSION, as Windows
 // sends it to every top-level window) ends the follower.
 #include "settings/eventi_database.h"
+#include "tests/support/attesa.h"
 #include "tests/support/server_firebird.h"
 #include "tests/support/tabella.h"
 #include "tests/windows/processo_windows.h"
@@ -28,17 +29,6 @@ const std::string Switch = "ColoreFondoAssegnaAutomaticamenteFondoCorvida";
 
 // Sized for a cold, loaded machine under Wine.
 constexpr auto AttesaPasso = std::chrono::seconds(60);
-
-bool Attendi(const std::function<bool()> &condizione, std::chrono::seconds limite)
-{
-    const auto fine = std::chrono::steady_clock::now() + limite;
-    while (!condizione()) {
-        if (std::chrono::steady_clock::now() > fine)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
 
 std::optional<std::wstring> SfondoNelRegistro()
 {
