@@ -379,13 +379,20 @@ COMMIT;
         casella = centro(CASELLA_CORVIDA)
 
         inoltro.ferma()
-        # As a person does: clicks the box, and again if the keys do not
-        # reach the window yet (the first click can only bring it in front).
-        for _ in range(5):
+        # As a person does: clicks the box, and again while the keys do not
+        # reach the window yet (a click can only bring it in front, and on a
+        # loaded machine Wine takes a while to hand the focus over).
+        def fuoco_dopo_un_clic():
             schermo.clic(*casella)
-            if schermo.focus() == finestra:
-                break
-            time.sleep(0.3)
+            time.sleep(0.5)
+            return schermo.focus() == finestra
+
+        try:
+            attendi(fuoco_dopo_un_clic, ATTESA, "the X input focus on the window after a click in the Corvida box")
+        except Fallimento as fallimento:
+            salva_schermo("fuoco")
+            raise Fallimento(f"{fallimento} (it is on {hex(schermo.focus())}, the window is {hex(finestra)}); "
+                             f"saved: {salvati[-1]}")
         schermo.tasto("Home")
         schermo.tasto("End", "Shift_L")
         schermo.scrivi(COLORE_SCRITTO)
