@@ -3,12 +3,22 @@
 #include "app/testo_avvio.h"
 #include "colours/sfondo_desktop.h"
 #include "colours/testo_colore.h"
+#include "reports/rapporto.h"
 
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
-TComandiMain::TComandiMain(TStatoMain &stato, TVistaFinestra &vista) : FStato(stato), FVista(vista) {}
+TComandiMain::TComandiMain(TStatoMain &stato, TVistaFinestra &vista, TSegnalazione segnala)
+    : FStato(stato), FVista(vista), FSegnala(std::move(segnala))
+{
+}
+
+void TComandiMain::SegnalaNelRegistro(const std::string &riga)
+{
+    SegnalaAvviso("Velaturo: " + riga);
+}
 
 bool TComandiMain::ConcludiAvvio(std::exception_ptr errore)
 {
@@ -138,5 +148,10 @@ void TComandiMain::ImpostazioniCambiate()
         FCambiInAttesa = true;
         return;
     }
-    Esegui([this] { FStato.Riallinea(); });
+    try {
+        FStato.Riallinea();
+    } catch (const std::exception &errore) {
+        FSegnala(std::string("la finestra non ha potuto seguire un cambio delle impostazioni (") + errore.what()
+                 + "): mostra i colori di prima e rilegge quando torna in primo piano");
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <functional>
+#include <string>
 #include <string_view>
 
 // The keys of the Corvida box that are its own.
@@ -19,7 +20,11 @@ enum class TTasto { Invio, Esc, Altro };
 class TComandiMain
 {
 public:
-    TComandiMain(TStatoMain &stato, TVistaFinestra &vista);
+    // Where a failure nobody asked for goes (ImpostazioniCambiate): one
+    // line, by default to the system's log as a notice.
+    using TSegnalazione = std::function<void(const std::string &riga)>;
+
+    TComandiMain(TStatoMain &stato, TVistaFinestra &vista, TSegnalazione segnala = SegnalaNelRegistro);
     TComandiMain(const TComandiMain &) = delete;
     TComandiMain &operator=(const TComandiMain &) = delete;
 
@@ -68,11 +73,16 @@ public:
     // The user's settings changed on the server (TAvvisiCambi), called on
     // the window's thread: the state reads them again and, with the switch
     // on, brings the desktop in line, as the follow mode does
-    // (TStatoMain::Riallinea). A failure is reported as a command's. While a
-    // box of the window is open it waits for the box to close, so that a
-    // failure cannot open a second box over the first. Nothing before a
-    // successful start-up.
+    // (TStatoMain::Riallinea). The user did nothing, so a failure opens no
+    // box: it is one line for `segnala`, and the window goes on showing
+    // what it had (a server that went away is found again by the follower,
+    // which calls this once it is back). While a box of the window is open
+    // it waits for the box to close. Nothing before a successful start-up.
     void ImpostazioniCambiate();
+
+    // Writes the line, with the program's name before it, to the system's
+    // log as a notice.
+    static void SegnalaNelRegistro(const std::string &riga);
 
 private:
     // Runs a command, reporting its failure; whether it ran to its end.
@@ -86,6 +96,7 @@ private:
 
     TStatoMain &FStato;
     TVistaFinestra &FVista;
+    TSegnalazione FSegnala;
     bool FAvvioRiuscito = false;
     bool FRileggiAlRitorno = false;
     int FBoxAperti = 0;

@@ -7,6 +7,8 @@
 #include "tests/support/stato_reale.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/desktop_test.h"
+#include "tests/support/inoltro.h"
+#include "tests/support/server_firebird.h"
 #include "tests/support/tabella.h"
 #include "tests/support/vista_registrata.h"
 
@@ -314,6 +316,42 @@ TEST_F(ComandiTest, AChangeOnTheServerIsShownAndFollowedOnceNoBoxIsOpen)
     comandi().btnAssegnaNuovoColoreCorvidaClick(); // cancelled
     EXPECT_EQ(vista.Eventi, (Eventi{"Colour dialog 00A0FF", "Switch on", "Desktop 00A0FF"}));
     EXPECT_EQ(LeggiPrimaryColor(), "#00a0ff");
+}
+
+// The server goes away under the open window and then a change is
+// notified (as the follower does once it is back, or for whatever reached it
+// first): the user did nothing, so the failed read opens no box. It is one
+// line for the system's log, naming the database, and the window keeps what
+// it showed. The user's next command reports the failure as commands do.
+TEST_F(ComandiTest, AChangeThatCannotBeReadOpensNoBoxAndIsLoggedWithWhere)
+{
+    const TServerFirebird &server = ServerFirebird();
+    TInoltroSilenzioso inoltro;
+    TVistaRegistrata vistaSeguita;
+    TStatoReale stato(vistaSeguita);
+    std::vector<std::string> registro;
+    TComandiMain seguiti(stato.Stato(), vistaSeguita, [&](const std::string &riga) { registro.push_back(riga); });
+    stato.Avvia("Codice_utente 12 DBServer " + inoltro.Server() + " DBalias " + server.alias + " DBuser "
+                + server.utente + " DBpassword " + server.password + " dbtimeout 1");
+    ASSERT_TRUE(seguiti.ConcludiAvvio(nullptr));
+    vistaSeguita.Eventi.clear();
+
+    inoltro.Ferma();
+    seguiti.ImpostazioniCambiate();
+    EXPECT_TRUE(vistaSeguita.Eventi.empty());
+    ASSERT_EQ(registro.size(), 1u);
+    const std::string dove = "Database " + inoltro.Server() + ":" + server.alias + ", utente " + server.utente + ": ";
+    EXPECT_EQ(registro[0].rfind("la finestra non ha potuto seguire un cambio delle impostazioni (Impossibile "
+                                "leggere le impostazioni: " + dove, 0), 0u)
+        << registro[0];
+    EXPECT_NE(registro[0].find("): mostra i colori di prima e rilegge quando torna in primo piano"), std::string::npos)
+        << registro[0];
+    EXPECT_EQ(registro[0].find(server.password), std::string::npos);
+
+    seguiti.btnAssegnaFondoCorvidaAWindowsClick();
+    seguiti.chkAssegnaAutomaticamenteClick(true);
+    EXPECT_EQ(vistaSeguita.Eventi, (Eventi{"Desktop 00FF80", "Switch on", "Switch off", "Error box"}));
+    EXPECT_EQ(registro.size(), 1u);
 }
 
 } // namespace

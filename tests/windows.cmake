@@ -161,13 +161,9 @@ if(TARGET velaturo_pacchetto)
     # X server, the box read from the screen's pixels. The X keyboard goes
     # to whichever window is in front, and a program that another test
     # starts can take the front: alone.
-    # A known fault, still open: the window's following may show a read's
-    # error box on its own when the server goes away, and that box takes the
-    # keys this test types. Disabled until the following reports a lost
-    # server without a box.
     add_test(NAME box_errore_schermo_windows
              COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/windows/box_errore_schermo_test.py ${CMAKE_BINARY_DIR})
-    set_tests_properties(box_errore_schermo_windows PROPERTIES DISABLED TRUE
+    set_tests_properties(box_errore_schermo_windows PROPERTIES
         FIXTURES_REQUIRED Firebird
         RUN_SERIAL TRUE
         TIMEOUT 240)

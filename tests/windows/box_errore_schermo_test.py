@@ -2,9 +2,9 @@
 """A command's error box under Wine, on the path a person takes, read from the screen.
 
 The window runs in a Wine virtual desktop (explorer /desktop=NAME,1024x700), the
-way an administrator tries it by hand; the server stops under the open window;
-the person clicks the Corvida box, selects its text, types 4080C0 and presses
-Enter, with the mouse and keys of the X server (XTEST), so the input takes the
+way an administrator tries it by hand; the person clicks the Corvida box,
+selects its text and types 4080C0, the server stops under the open window, and
+the person presses Enter, with the mouse and keys of the X server (XTEST), so the input takes the
 same way through Wine as a real keyboard's. The error box must be drawn on the
 X display, read with XGetImage: 1.5 s and 5 s after Enter its rectangle is not
 black. The window tests under Wine drive the program through the system's
@@ -378,10 +378,12 @@ COMMIT;
                              f" saved: {salvati[-1]}")
         casella = centro(CASELLA_CORVIDA)
 
-        inoltro.ferma()
         # As a person does: clicks the box, and again while the keys do not
         # reach the window yet (a click can only bring it in front, and on a
-        # loaded machine Wine takes a while to hand the focus over).
+        # loaded machine Wine takes a while to hand the focus over). The
+        # server is still there: a window that comes back to the front reads
+        # the settings again, and a read that fails would rightly open a box
+        # of its own before the one this test is about.
         def fuoco_dopo_un_clic():
             schermo.clic(*casella)
             time.sleep(0.5)
@@ -403,6 +405,9 @@ COMMIT;
             salva_schermo("scritto")
             raise Fallimento(f"{fallimento} (the X input focus is on {hex(schermo.focus())}, the window is "
                              f"{hex(finestra)}); saved: {salvati[-1]}")
+        # The server stops while the user is typing: the preview has shown
+        # that the window handled its coming to the front and the keys.
+        inoltro.ferma()
         # The window is in front: its caption has the colour that the box's
         # must have once it is in front in its turn.
         barra_attiva = schermo.colore_barra(schermo.rettangolo(finestra))

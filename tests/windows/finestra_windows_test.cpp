@@ -314,6 +314,25 @@ public:
 
     bool Finito() const { return WaitForSingleObject(FProcesso.get(), 0) == WAIT_OBJECT_0; }
 
+    // What the program is doing, for a failure's message: ended, showing a
+    // box, or on screen with nothing.
+    std::string Descrizione() const
+    {
+        if (!FProcesso)
+            return "the program did not start";
+        if (Finito()) {
+            DWORD codice = 0;
+            GetExitCodeProcess(FProcesso.get(), &codice);
+            return "the program ended with exit code " + std::to_string(codice);
+        }
+        std::string descrizione = "the program runs";
+        for (const HWND dialogo : FinestreDi(FId, L"#32770"))
+            descrizione += "; a box titled \"" + Testo(dialogo) + "\" says: " + TestiStatici(dialogo);
+        for (const HWND finestra : FinestreDi(FId, ClasseFinestraMain))
+            descrizione += "; its window is there now: \"" + Testo(finestra) + "\"";
+        return descrizione;
+    }
+
     // The exit code once it has ended, or nothing if it does not end.
     std::optional<DWORD> CodiceUscita() const
     {
@@ -358,13 +377,17 @@ protected:
         return std::nullopt;
     }
 
-    // Starts the program and waits for its window, in front.
+    // Starts the program and waits for its window, in front; a window that
+    // does not come is a failure that says what the program shows instead.
     HWND Avvia()
     {
         FProgramma = std::make_unique<TProgramma>(ServerFirebird().Parametri(std::to_string(Utente)));
         const HWND finestra = FProgramma->Finestra();
-        if (finestra != nullptr)
-            SetForegroundWindow(finestra);
+        if (finestra == nullptr) {
+            ADD_FAILURE() << "no window within " << AttesaMassima / 1000 << " s: " << FProgramma->Descrizione();
+            return nullptr;
+        }
+        SetForegroundWindow(finestra);
         return finestra;
     }
 
