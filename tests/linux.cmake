@@ -83,7 +83,7 @@ velaturo_service_tests(settings_tests impostazioni_test.cpp)
 velaturo_service_tests(desktop_tests sfondo_linux_test.cpp sfondo_desktop_test.cpp)
 add_dependencies(desktop_tests sonda_desktop)
 velaturo_service_tests(startup_tests avvio_test.cpp comandi_test.cpp sincronizza_test.cpp caricamento_test.cpp
-                       accordo_test.cpp)
+                       accordo_test.cpp ciclo_eventi_test.cpp)
 # The follow mode: a server restart and the tries after it take longer.
 add_executable(follow_tests segui_test.cpp support/main_test.cpp)
 target_link_libraries(follow_tests PRIVATE velaturo_test_support Qt6::Network)
