@@ -4,8 +4,8 @@
 The window runs in a Wine virtual desktop (explorer /desktop=NAME,1024x700), the
 way an administrator tries it by hand; the person clicks the Corvida box,
 selects its text and types 4080C0, the server stops under the open window, and
-the person presses Enter, with the mouse and keys of the X server (XTEST), so the input takes the
-same way through Wine as a real keyboard's. The error box must be drawn on the
+the person presses Enter, all with the mouse and keys of the X server (XTEST),
+so the input takes the same way through Wine as a real keyboard's. The error box must be drawn on the
 X display, read with XGetImage: 1.5 s and 5 s after Enter its rectangle is not
 black. The window tests under Wine drive the program through the system's
 input queue and read the screen through GDI; this one takes the X side.
