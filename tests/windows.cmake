@@ -28,6 +28,12 @@ add_library(velaturo_test_windows STATIC
 target_link_libraries(velaturo_test_windows PUBLIC velaturo_settings GTest::gtest PRIVATE ws2_32)
 velaturo_export_headers(velaturo_test_windows)
 
+# Under Wine every test program runs through tests/windows/sotto_wine.sh,
+# which starts again a program that Wine handed back without running it.
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_SOURCE_DIR}/windows/sotto_wine.sh)
+endif()
+
 # The tests are listed by running each program (under the emulator when cross
 # building) when CTest starts, not at build time, so that building needs no
 # Wine prefix.
