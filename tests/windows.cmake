@@ -29,9 +29,11 @@ target_link_libraries(velaturo_test_windows PUBLIC velaturo_settings GTest::gtes
 velaturo_export_headers(velaturo_test_windows)
 
 # Under Wine every test program runs through tests/windows/sotto_wine.sh,
-# which starts again a program that Wine handed back without running it.
+# which starts again a program that Wine handed back without running it; it
+# is given the toolchain's emulator first.
 if(CMAKE_CROSSCOMPILING_EMULATOR)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_SOURCE_DIR}/windows/sotto_wine.sh)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_SOURCE_DIR}/windows/sotto_wine.sh
+                                      ${CMAKE_CROSSCOMPILING_EMULATOR})
 endif()
 
 # The tests are listed by running each program (under the emulator when cross

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# How CTest runs a Windows test program under Wine: sotto_wine.sh PROGRAM
-# [ARGUMENT]..., in place of wine64 PROGRAM [ARGUMENT]...
+# How CTest runs a Windows test program under Wine: sotto_wine.sh WINE
+# PROGRAM [ARGUMENT]..., in place of WINE PROGRAM [ARGUMENT]..., WINE being
+# the toolchain's emulator (wine64).
 #
 # Now and then Wine hands back a program it never ran: no output at all and
 # an exit status at once (seen once in some hundreds of starts while other
@@ -9,13 +10,14 @@
 # tests), so such a run is started once more, and that is said on standard
 # error. A program that ran, and failed, is never run again.
 set -u
-wine64=/usr/lib/wine/wine64
+wine=$1
+shift
 cartella=$(mktemp -d "${TMPDIR:-/tmp}/velaturo-sotto-wine.XXXXXX")
 figlio=""
 trap 'rm -rf "$cartella"' EXIT
 trap '[[ -n $figlio ]] && kill "$figlio" 2>/dev/null; exit 143' TERM INT
 for tentativo in 1 2; do
-    "$wine64" "$@" >"$cartella/uscita" 2>"$cartella/errori" &
+    "$wine" "$@" >"$cartella/uscita" 2>"$cartella/errori" &
     figlio=$!
     wait "$figlio"
     esito=$?
