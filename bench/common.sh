@@ -5,8 +5,13 @@
 
 work=$(mktemp -d)
 bench_services=()
+bench_holder_pid=
 bench_cleanup() {
     local service
+    if [[ -n $bench_holder_pid ]]; then
+        exec {bench_holder_fd}>&-
+        wait "$bench_holder_pid" || true
+    fi
     for service in "${bench_services[@]}"; do
         "$root/scripts/$service" stop "$work/$service" >/dev/null 2>&1 || true
     done
@@ -45,6 +50,27 @@ bench_start_services() {
     export XDG_RUNTIME_DIR=$work/runtime
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     unset DBUS_SESSION_BUS_ADDRESS
+}
+
+# Keeps one attachment to the settings database open until the bench ends,
+# as a server in use has. A server with no attachment at all makes one of the
+# first logons of a burst wait about a second for the answer to its attach,
+# whichever program it is; that second, not the programs, would then decide
+# the burst's total time.
+bench_hold_attachment() {
+    local tenths
+    mkfifo "$work/attachment"
+    "$root/scripts/firebird-server" sql "$work/firebird-server" <"$work/attachment" >"$work/attachment.out" 2>&1 &
+    bench_holder_pid=$!
+    exec {bench_holder_fd}>"$work/attachment"
+    echo "SELECT 'attachment' || ' held' FROM RDB\$DATABASE;" >&"$bench_holder_fd"
+    for ((tenths = 0; tenths < 600; tenths++)); do
+        grep -q "attachment held" "$work/attachment.out" && return
+        sleep 0.1
+    done
+    echo "the attachment held for the whole bench did not answer in 60 s:" >&2
+    cat "$work/attachment.out" >&2
+    exit 1
 }
 
 # The first lines of every bench's report: what was measured, when, on what.
