@@ -143,7 +143,9 @@ std::string LeggiTesto(GSettings *impostazioni, const char *chiave)
 // The desktop keeps the colour as "#rrggbb".
 std::string TestoGSettings(TColor rgb)
 {
-    return "#" + MinuscoloAscii(TestoEsadecimale(rgb));
+    std::string testo = "#";
+    testo += MinuscoloAscii(TestoEsadecimale(rgb));
+    return testo;
 }
 
 std::string NomeChiave(const char *chiave, const char *schema)

@@ -178,7 +178,8 @@ void ScriviColorePlasma(TColor rgb, bool sessionePlasma)
         return;
     // Plasma's own form of the colour; any other text written here turns
     // the desktop black.
-    std::string colore = "#" + TestoEsadecimale(rgb);
+    std::string colore = "#";
+    colore += TestoEsadecimale(rgb);
     for (char &c : colore)
         c = static_cast<char>(g_ascii_tolower(c));
     const std::string script = std::string("desktops().forEach(function (d) {\n"

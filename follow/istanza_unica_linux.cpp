@@ -49,8 +49,10 @@ private:
 // A file lock in the user's own runtime folder: only the user can reach it.
 std::unique_ptr<TIstanzaUnica> BloccoFile(const std::string &cartella)
 {
-    const std::string percorso = cartella + "/velaturo-follow" + (NomeSessione().empty() ? "" : "-" + NomeSessione())
-        + ".lock";
+    std::string percorso = cartella + "/velaturo-follow";
+    if (const std::string sessione = NomeSessione(); !sessione.empty())
+        percorso += "-" + sessione;
+    percorso += ".lock";
     const int fd = ::open(percorso.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         throw std::runtime_error("impossibile aprire " + percorso + ": " + std::strerror(errno));
