@@ -3,6 +3,9 @@
 # private services, the settings rows, and the summary table.
 # Expects $root (the source tree); sets $work, a temporary folder removed on exit.
 
+# shellcheck source=scripts/services.sh
+source "$root/scripts/services.sh"
+
 work=$(mktemp -d)
 bench_services=()
 bench_holder_pid=
@@ -58,19 +61,14 @@ bench_start_services() {
 # whichever program it is; that second, not the programs, would then decide
 # the burst's total time.
 bench_hold_attachment() {
-    local tenths
     mkfifo "$work/attachment"
     "$root/scripts/firebird-server" sql "$work/firebird-server" <"$work/attachment" >"$work/attachment.out" 2>&1 &
     bench_holder_pid=$!
     exec {bench_holder_fd}>"$work/attachment"
+    # The text comes whole only in the server's answer, never in the statement.
     echo "SELECT 'attachment' || ' held' FROM RDB\$DATABASE;" >&"$bench_holder_fd"
-    for ((tenths = 0; tenths < 600; tenths++)); do
-        grep -q "attachment held" "$work/attachment.out" && return
-        sleep 0.1
-    done
-    echo "the attachment held for the whole bench did not answer in 60 s:" >&2
-    cat "$work/attachment.out" >&2
-    exit 1
+    service_wait "the held attachment's first answer" 60 "$bench_holder_pid" "$work/attachment.out" \
+        grep -q "attachment held" "$work/attachment.out" || exit 1
 }
 
 # The first lines of every bench's report: what was measured, when, on what.
