@@ -145,9 +145,11 @@ std::string LeggiImpostazione(TDatabase &database, const std::string &nome, std:
 // counts. Each name's subquery selects the rows that the statement of a
 // write selects, and gives the first the server finds, as reading those
 // rows would. The last column tells whether TESTO is a CHAR column, whose
-// texts come padded and are given back without the blanks at the end. The
-// transaction is declared before the query so that the query is released
-// first; a transaction still active on the way out (a failure) is rolled back.
+// texts come padded and are given back without the blanks at the end; the
+// table and the column it asks about are bound, since as text literals they
+// cost the server more at every new connection. The transaction is declared
+// before the query so that the query is released first; a transaction still
+// active on the way out (a failure) is rolled back.
 std::vector<std::string> LeggiImpostazioni(TDatabase &database, const std::vector<std::string> &nomi,
                                            std::int32_t utente)
 {
@@ -157,7 +159,7 @@ std::vector<std::string> LeggiImpostazioni(TDatabase &database, const std::vecto
                         + CondizioneUtente(utente) + "),");
     righe.insert(righe.end(), {"(SELECT T.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS C",
                                " JOIN RDB$FIELDS T ON T.RDB$FIELD_NAME = C.RDB$FIELD_SOURCE",
-                               " WHERE C.RDB$RELATION_NAME = 'TABX' AND C.RDB$FIELD_NAME = 'TESTO')",
+                               " WHERE C.RDB$RELATION_NAME = :TABELLA AND C.RDB$FIELD_NAME = :COLONNA)",
                                "FROM RDB$DATABASE"});
     return ConRiprova(database, [&] {
         TTransazione transazione(database);
@@ -166,6 +168,8 @@ std::vector<std::string> LeggiImpostazioni(TDatabase &database, const std::vecto
         for (size_t i = 0; i < nomi.size(); ++i)
             query.LegaTesto("NOME" + std::to_string(i), nomi[i]);
         LegaUtente(query, utente);
+        query.LegaTesto("TABELLA", "TABX");
+        query.LegaTesto("COLONNA", "TESTO");
         transazione.Avvia(TAccesso::Lettura);
         const std::vector<std::optional<std::string>> riga = query.LeggiRiga(static_cast<unsigned>(nomi.size() + 1));
         transazione.Conferma();
