@@ -4,6 +4,8 @@
 #include "settings/database.h"
 #include "settings/transazione.h"
 
+#include <ibase.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -15,6 +17,18 @@ constexpr unsigned DialettoSQL = 3;
 constexpr unsigned CharsetUtf8 = 4;
 // In bytes: the longest VARCHAR the server has.
 constexpr unsigned LunghezzaMassimaTesto = 32765;
+// In bytes: what a row read with its execution first asks for each column,
+// which the server takes as 1024 characters of UTF-8 (4 bytes at the most
+// each); a row of the longest texts would have the client and the server
+// fill a buffer of 32 KiB a column at every read.
+constexpr unsigned LunghezzaRiga = 4096;
+constexpr unsigned ByteMassimiCarattere = 4;
+
+std::size_t CaratteriUtf8(const unsigned char *testo, std::size_t byte)
+{
+    return static_cast<std::size_t>(
+        std::count_if(testo, testo + byte, [](unsigned char c) { return (c & 0xC0) != 0x80; }));
+}
 
 bool InizioNome(char c)
 {
@@ -331,21 +345,39 @@ void TQuery::Esegui()
         Fallimento(stato);
 }
 
+// A value longer than the length asked for makes the server refuse the row
+// as truncated; a longer text whose characters past that length are all
+// blanks (a padded CHAR value, most often) comes cut there without a word.
+// Either way the row is read again with the longest length a column can
+// hold.
 std::vector<std::optional<std::string>> TQuery::LeggiRiga(unsigned colonne)
 {
     Chiudi();
     TStato stato;
-    Firebird::IMaster *master = ClientFirebird();
-    CostruisciIngresso(master->getMetadataBuilder(&stato, static_cast<unsigned>(FPosizioni.size())));
+    CostruisciIngresso(ClientFirebird()->getMetadataBuilder(&stato, static_cast<unsigned>(FPosizioni.size())));
+    std::optional<std::vector<std::optional<std::string>>> riga = EseguiRiga(colonne, LunghezzaRiga);
+    if (!riga)
+        riga = EseguiRiga(colonne, LunghezzaMassimaTesto);
+    ChiudiRighe();
+    return std::move(*riga);
+}
 
+std::optional<std::vector<std::optional<std::string>>> TQuery::EseguiRiga(unsigned colonne, unsigned lunghezza)
+{
+    const bool riducibile = lunghezza < LunghezzaMassimaTesto;
+    if (FUscita != nullptr) {
+        FUscita->release();
+        FUscita = nullptr;
+    }
     // No statement is prepared, so nothing describes the row: every column
-    // is asked for as the longest text a column can hold. Only the row's
+    // is asked for as a text of `lunghezza` bytes. Only the row's
     // description goes to the server, which answers with the bytes each
     // value has.
-    Firebird::IMetadataBuilder *builder = master->getMetadataBuilder(&stato, colonne);
+    TStato stato;
+    Firebird::IMetadataBuilder *builder = ClientFirebird()->getMetadataBuilder(&stato, colonne);
     for (unsigned i = 0; i < colonne; ++i) {
         builder->setType(&stato, i, SQL_VARYING + 1);
-        builder->setLength(&stato, i, LunghezzaMassimaTesto);
+        builder->setLength(&stato, i, lunghezza);
         builder->setCharSet(&stato, i, CharsetUtf8);
     }
     FUscita = builder->getMetadata(&stato);
@@ -361,8 +393,12 @@ std::vector<std::optional<std::string>> TQuery::LeggiRiga(unsigned colonne)
                                          FSQL.c_str(), DialettoSQL, FIngresso, FDatiIngresso.data(), FUscita,
                                          FRiga.data());
     }
-    if (stato.Fallito())
+    if (stato.Fallito()) {
+        const std::vector<std::intptr_t> codici = stato.Codici();
+        if (riducibile && std::find(codici.begin(), codici.end(), isc_string_truncation) != codici.end())
+            return std::nullopt;
         Fallimento(stato);
+    }
 
     std::vector<std::optional<std::string>> riga;
     for (unsigned i = 0; i < colonne; ++i) {
@@ -371,9 +407,11 @@ std::vector<std::optional<std::string>> TQuery::LeggiRiga(unsigned colonne)
             continue;
         }
         const unsigned char *dato = FRiga.data() + FUscita->getOffset(&stato, i);
-        riga.emplace_back(std::in_place, reinterpret_cast<const char *>(dato) + sizeof(std::uint16_t),
-                          Leggi<std::uint16_t>(dato));
+        const unsigned char *testo = dato + sizeof(std::uint16_t);
+        const std::uint16_t byte = Leggi<std::uint16_t>(dato);
+        if (riducibile && CaratteriUtf8(testo, byte) == lunghezza / ByteMassimiCarattere)
+            return std::nullopt;
+        riga.emplace_back(std::in_place, reinterpret_cast<const char *>(testo), byte);
     }
-    ChiudiRighe();
     return riga;
 }

@@ -56,7 +56,8 @@ public:
     // reads that row with the execution: the server prepares, runs and
     // answers it in one exchange, and nothing stays prepared on it. Each
     // column comes as the server's text of it (UTF-8; a CHAR value with the
-    // blanks that pad it), or nothing when it is NULL.
+    // blanks that pad it), or nothing when it is NULL. A row with a text of
+    // 1024 characters or more, padding included, costs one more exchange.
     std::vector<std::optional<std::string>> LeggiRiga(unsigned colonne);
 
 private:
@@ -66,6 +67,10 @@ private:
     // The input message of the values bound, in the types they are bound as,
     // described through `builder` (released here).
     void CostruisciIngresso(Firebird::IMetadataBuilder *builder);
+    // LeggiRiga's execution with every column asked for in `lunghezza`
+    // bytes; nothing when a shorter length than the longest may have cut a
+    // value.
+    std::optional<std::vector<std::optional<std::string>>> EseguiRiga(unsigned colonne, unsigned lunghezza);
     [[noreturn]] void Fallimento(TStato &stato);
     unsigned Colonna(const std::string &nome) const;
 

@@ -362,6 +362,29 @@ TEST(ImpostazioniCharSmallintTest, CharTextsComeBackTrimmedAndAUserCodeBeyondSma
     EXPECT_EQ(std::vector<TRiga>(dopo.begin(), dopo.begin() + 2), prima);
 }
 
+// A read first asks for 1024 characters a column: a longer text, whether it
+// is refused as truncated or its padding is cut without a word, is read
+// again whole.
+TEST(ImpostazioniCharSmallintTest, TextsLongerThanTheFirstLengthAskedForComeBackWhole)
+{
+    const TServerFirebird &server = ServerFirebird();
+    TTabellaTest charSmallint(server.aliasCharSmallint);
+    charSmallint.Svuota();
+    const std::string lungo = std::string(1500, 'A') + " B";
+    std::string accenti;
+    for (int i = 0; i < 700; ++i)
+        accenti += "è"; // 1400 bytes
+    charSmallint.Inserisci({1, "Lungo", lungo, 5});
+    charSmallint.Inserisci({2, "Accenti", accenti, 5});
+    charSmallint.Inserisci({3, "Corto", "1", 5});
+    TDatabase database;
+    ConnettiDatabase(database, Parametri(server.utente, server.password, server.aliasCharSmallint));
+
+    EXPECT_EQ(LeggiImpostazioni(database, {"Lungo", "Accenti", "Corto"}, 5),
+              (std::vector<std::string>{lungo, accenti, "1"}));
+    EXPECT_EQ(LeggiImpostazioni(database, {"Corto", "Mancante"}, 5), (std::vector<std::string>{"1", ""}));
+}
+
 // A network that goes silent on an open connection (no answer, no reset):
 // the call waiting for the server gives up after the connection's wait plus
 // the margin, the failure names the database and the user, and nothing of
