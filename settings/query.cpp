@@ -17,12 +17,12 @@ constexpr unsigned DialettoSQL = 3;
 constexpr unsigned CharsetUtf8 = 4;
 // In bytes: the longest VARCHAR the server has.
 constexpr unsigned LunghezzaMassimaTesto = 32765;
-// In bytes: what a row read with its execution first asks for each column,
-// which the server takes as 1024 characters of UTF-8 (4 bytes at the most
-// each); a row of the longest texts would have the client and the server
-// fill a buffer of 32 KiB a column at every read.
-constexpr unsigned LunghezzaRiga = 4096;
-constexpr unsigned ByteMassimiCarattere = 4;
+// What a row read with its execution first asks for each column: 1024
+// characters, which for UTF-8 the server sizes at 4 bytes each. A row of the
+// longest texts would have the client and the server fill a buffer of 32 KiB
+// a column at every read.
+constexpr unsigned CaratteriRiga = 1024;
+constexpr unsigned LunghezzaRiga = CaratteriRiga * 4; // in bytes
 
 std::size_t CaratteriUtf8(const unsigned char *testo, std::size_t byte)
 {
@@ -364,7 +364,7 @@ std::vector<std::optional<std::string>> TQuery::LeggiRiga(unsigned colonne)
 
 std::optional<std::vector<std::optional<std::string>>> TQuery::EseguiRiga(unsigned colonne, unsigned lunghezza)
 {
-    const bool riducibile = lunghezza < LunghezzaMassimaTesto;
+    const bool ridotta = lunghezza == LunghezzaRiga;
     if (FUscita != nullptr) {
         FUscita->release();
         FUscita = nullptr;
@@ -395,7 +395,7 @@ std::optional<std::vector<std::optional<std::string>>> TQuery::EseguiRiga(unsign
     }
     if (stato.Fallito()) {
         const std::vector<std::intptr_t> codici = stato.Codici();
-        if (riducibile && std::find(codici.begin(), codici.end(), isc_string_truncation) != codici.end())
+        if (ridotta && std::find(codici.begin(), codici.end(), isc_string_truncation) != codici.end())
             return std::nullopt;
         Fallimento(stato);
     }
@@ -409,7 +409,7 @@ std::optional<std::vector<std::optional<std::string>>> TQuery::EseguiRiga(unsign
         const unsigned char *dato = FRiga.data() + FUscita->getOffset(&stato, i);
         const unsigned char *testo = dato + sizeof(std::uint16_t);
         const std::uint16_t byte = Leggi<std::uint16_t>(dato);
-        if (riducibile && CaratteriUtf8(testo, byte) == lunghezza / ByteMassimiCarattere)
+        if (ridotta && CaratteriUtf8(testo, byte) == CaratteriRiga)
             return std::nullopt;
         riga.emplace_back(std::in_place, reinterpret_cast<const char *>(testo), byte);
     }

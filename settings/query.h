@@ -68,8 +68,7 @@ private:
     // described through `builder` (released here).
     void CostruisciIngresso(Firebird::IMetadataBuilder *builder);
     // LeggiRiga's execution with every column asked for in `lunghezza`
-    // bytes; nothing when a shorter length than the longest may have cut a
-    // value.
+    // bytes; nothing when the first, shorter length may have cut a value.
     std::optional<std::vector<std::optional<std::string>>> EseguiRiga(unsigned colonne, unsigned lunghezza);
     [[noreturn]] void Fallimento(TStato &stato);
     unsigned Colonna(const std::string &nome) const;
