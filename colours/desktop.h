@@ -12,6 +12,12 @@ struct TColoreDesktop {
     // When there is no colour: one Italian sentence saying why (nothing set,
     // a picture, a settings file that cannot be read, ...).
     std::string Motivo;
+    // A picture the desktop draws over its colour, in Italian with the keys
+    // that say so: "un'immagine copre il colore: picture-uri 'file:///...',
+    // picture-options 'zoom'". Empty when it draws none. Without a Colore the
+    // picture is why the colour is not known (Motivo says it too); with one,
+    // the site keeps its pictures and the colour is set behind it.
+    std::string Immagine;
 };
 
 // The current user's desktop, as the start-up and the window use it. The
@@ -45,6 +51,17 @@ public:
     // beforehand (the settings file can be read and is valid, its folder may
     // be written, the key is not locked, the daemon or shell answers).
     virtual void ProvaAssegnazione(TColor rgb) = 0;
+
+    // What an assignment does with a picture the desktop draws: by default
+    // it turns the picture off in the same change, so that the colour shows;
+    // a site that keeps its pictures has the colour written behind them, and
+    // a colour set behind a picture then reads as set (with the picture in
+    // TColoreDesktop::Immagine). Set once the site's parameters are read.
+    virtual void ImpostaMantieniImmagini(bool mantieni) { FMantieniImmagini = mantieni; }
+    bool MantieniImmagini() const { return FMantieniImmagini; }
+
+private:
+    bool FMantieniImmagini = false;
 };
 
 // The desktop of this process's session, with this platform's backends.

@@ -17,8 +17,9 @@ public:
     std::optional<std::string> SenzaDesktop() const override { return FReale.SenzaDesktop(); }
     TColoreDesktop LeggiColore() override
     {
+        // A picture kept stays over the colour that would be assigned.
         if (FAssegnato)
-            return {FAssegnato, {}};
+            return {FAssegnato, {}, MantieniImmagini() && FLetto ? FLetto->Immagine : std::string()};
         FLetto = FReale.LeggiColore();
         return *FLetto;
     }
@@ -28,6 +29,11 @@ public:
         FAssegnato = rgb;
     }
     void ProvaAssegnazione(TColor rgb) override { FReale.ProvaAssegnazione(rgb); }
+    void ImpostaMantieniImmagini(bool mantieni) override
+    {
+        TDesktop::ImpostaMantieniImmagini(mantieni);
+        FReale.ImpostaMantieniImmagini(mantieni);
+    }
 
     // The colour that would have been assigned, when one would.
     const std::optional<TColor> &Assegnato() const { return FAssegnato; }
