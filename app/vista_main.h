@@ -23,6 +23,10 @@ public:
         static_cast<void>(motivo);
         MostraColoreDesktop(0);
     }
+    // A remark on the desktop colour last shown: a picture the desktop draws
+    // over it (TColoreDesktop::Immagine), in Italian; empty when there is
+    // none. A view with no room for it leaves it out.
+    virtual void MostraImmagineDesktop(const std::string &immagine) { static_cast<void>(immagine); }
     virtual void MostraColoreCorvida(TColor colore) = 0;
     // Shows the automatic-assignment switch without running its command.
     virtual void MostraAssegnazioneAutomatica(bool attiva) = 0;
