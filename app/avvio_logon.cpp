@@ -1,7 +1,9 @@
 #include "app/avvio_logon.h"
 #include "app/vista_muta.h"
 
+#include "colours/colore_hex.h"
 #include "colours/sessione_desktop.h"
+#include "parameters/nomi_parametri.h"
 #include "common/testo.h"
 
 #include <chrono>
@@ -35,9 +37,20 @@ TRisultatoLogon EseguiAvvioAlLogon(TArchivioImpostazioni &archivio, TDesktop &de
     risultato.Esito = stato.Avvia(archivio);
     risultato.Lette = stato.Lette();
     risultato.Desktop = stato.DesktopLetto();
+    if (desktop.MantieniImmagini())
+        risultato.ImmagineRimasta = risultato.Desktop.Immagine;
     risultato.ColoreCorvida = stato.ColoreCorvida();
     risultato.Database = stato.DescrizioneDatabase();
     return risultato;
+}
+
+std::optional<std::string> AvvisoImmagineRimasta(TEsitoAvvio esito, TColor corvida,
+                                                 const std::string &immagineRimasta)
+{
+    if (esito != TEsitoAvvio::Assegnato || immagineRimasta.empty())
+        return std::nullopt;
+    return "colore Corvida " + ColorToHex(corvida) + " assegnato dietro l'immagine dello sfondo, che resta ("
+        + ParametroMantieniImmagine + " 1): " + immagineRimasta;
 }
 
 std::string AvvisoColoreMancante(std::int32_t utente, const TRisultatoLogon &risultato)

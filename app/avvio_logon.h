@@ -5,6 +5,7 @@
 #include "settings/archivio_impostazioni.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // What the start-up at logon did, for the mode that ran it to report.
@@ -16,6 +17,9 @@ struct TRisultatoLogon {
     // What was read, as TStatoMain keeps it.
     TImpostazioniLette Lette;
     TColoreDesktop Desktop;
+    // A picture the site keeps over the colour (TColoreDesktop::Immagine),
+    // which an assignment left in place; empty when there is none.
+    std::string ImmagineRimasta;
     // The Corvida colour taken: assigned, or already on the desktop.
     TColor ColoreCorvida = 0;
     std::string Database;
@@ -38,3 +42,9 @@ TRisultatoLogon EseguiAvvioAlLogon(TArchivioImpostazioni &archivio, TDesktop &de
 // then what is stored instead, so that a text that is not a colour reads
 // apart from no colour at all.
 std::string AvvisoColoreMancante(std::int32_t utente, const TRisultatoLogon &risultato);
+
+// The notice for a colour assigned behind a picture that the site keeps, so
+// that the screen does not show it: nothing for any other outcome. Without
+// the program's name in front.
+std::optional<std::string> AvvisoImmagineRimasta(TEsitoAvvio esito, TColor corvida,
+                                                 const std::string &immagineRimasta);

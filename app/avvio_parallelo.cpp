@@ -6,9 +6,10 @@ TAvvioParallelo::TAvvioParallelo(std::optional<std::string> parametri, TDesktop 
                                  TCreaArchivio creaArchivio)
     : FParametri(std::move(parametri)), FCreaArchivio(std::move(creaArchivio)), FStato(FRegistro, desktop)
 {
-    FFilo = std::thread([this] {
+    FFilo = std::thread([this, &desktop] {
         try {
             FLetti = AnalizzaParametri(FParametri);
+            desktop.ImpostaMantieniImmagini(FLetti->MantieniImmagine);
             FArchivio = FCreaArchivio(*FLetti);
             FStato.Avvia(*FArchivio);
         } catch (...) {

@@ -99,11 +99,9 @@ void TStatoMain::RileggiImpostazioni()
     const TColor coloreDesktop = desktop.Colore.value_or(0);
     const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate(coloreDesktop);
     FColoreDesktopNoto = desktop.Colore.has_value() || !salvate.coloreSalvato;
-    if (coloreDesktop != FColoreDesktop || (FColoreDesktopIgnoto && desktop.Colore)) {
-        FColoreDesktop = coloreDesktop;
-        FColoreDesktopIgnoto = false;
-        FVista->MostraColoreDesktop(FColoreDesktop);
-    }
+    if (coloreDesktop != FColoreDesktop || (FColoreDesktopIgnoto && desktop.Colore)
+        || CopertoDaImmagine(desktop) != FCopertoMostrato || desktop.Immagine != FImmagineMostrata)
+        MostraDesktop(desktop);
     if (salvate.coloreCorvida != FColoreCorvida) {
         FColoreCorvida = salvate.coloreCorvida;
         FVista->MostraColoreCorvida(FColoreCorvida);
@@ -122,14 +120,37 @@ std::string TStatoMain::DescrizioneDatabase() const
 void TStatoMain::AggiornaColoreDesktop()
 {
     const TColoreDesktop colore = LeggiColoreDesktop();
-    FColoreDesktop = colore.Colore.value_or(0);
     FColoreDesktopNoto = colore.Colore.has_value();
-    const auto motivo = FDesktop.SenzaDesktop();
-    FColoreDesktopIgnoto = motivo.has_value();
-    if (motivo)
+    if (const auto motivo = FDesktop.SenzaDesktop()) {
+        FColoreDesktop = colore.Colore.value_or(0);
+        FColoreDesktopIgnoto = true;
+        FCopertoMostrato = false;
+        FImmagineMostrata.clear();
         FVista->MostraColoreDesktopIgnoto(*motivo);
-    else
-        FVista->MostraColoreDesktop(FColoreDesktop);
+        return;
+    }
+    MostraDesktop(colore);
+}
+
+// A picture drawn over a colour that is not known is what the screen shows:
+// the view says so instead of a colour.
+bool TStatoMain::CopertoDaImmagine(const TColoreDesktop &desktop)
+{
+    return !desktop.Colore && !desktop.Immagine.empty();
+}
+
+void TStatoMain::MostraDesktop(const TColoreDesktop &desktop)
+{
+    FColoreDesktop = desktop.Colore.value_or(0);
+    FColoreDesktopIgnoto = false;
+    FCopertoMostrato = CopertoDaImmagine(desktop);
+    FImmagineMostrata = desktop.Immagine;
+    if (FCopertoMostrato) {
+        FVista->MostraColoreDesktopIgnoto(desktop.Motivo);
+        return;
+    }
+    FVista->MostraColoreDesktop(FColoreDesktop);
+    FVista->MostraImmagineDesktop(FImmagineMostrata);
 }
 
 void TStatoMain::ImpostaColoreDesktop(TColor colore)
@@ -143,7 +164,13 @@ void TStatoMain::ImpostaColoreDesktop(TColor colore)
     FColoreDesktop = colore;
     FColoreDesktopNoto = true;
     FColoreDesktopIgnoto = false;
+    FCopertoMostrato = false;
+    // A picture the site keeps stays over the colour; any other is gone.
+    if (!FDesktop.MantieniImmagini())
+        FDesktopLetto.Immagine.clear();
+    FImmagineMostrata = FDesktopLetto.Immagine;
     FVista->MostraColoreDesktop(FColoreDesktop);
+    FVista->MostraImmagineDesktop(FImmagineMostrata);
 }
 
 void TStatoMain::AssegnaFondoCorvidaAlDesktop()

@@ -101,6 +101,9 @@ private:
     // two differ, and says what it did.
     TEsitoAvvio AssegnaSeDiverso();
     TEsitoAvvio Esito(bool coloreSalvato);
+    static bool CopertoDaImmagine(const TColoreDesktop &desktop);
+    // Shows the colour read, or that a picture covers a colour not known.
+    void MostraDesktop(const TColoreDesktop &desktop);
 
     TVistaMain *FVista;
     TDesktop &FDesktop;
@@ -114,6 +117,10 @@ private:
     // The view shows the desktop colour as unknown (no backend knows the
     // session): the next colour read or assigned is shown, whatever it is.
     bool FColoreDesktopIgnoto = false;
+    // The view shows that a picture covers a colour not known.
+    bool FCopertoMostrato = false;
+    // The picture the view names over the desktop colour, if any.
+    std::string FImmagineMostrata;
     TColor FColoreCorvida = 0;
     bool FAssegnaAutomaticamente = false;
 };

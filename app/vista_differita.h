@@ -15,12 +15,15 @@ public:
     {
         FColoreDesktop = colore;
         FMotivoIgnoto.reset();
+        FImmagine.reset();
     }
     void MostraColoreDesktopIgnoto(const std::string &motivo) override
     {
         FColoreDesktop.reset();
         FMotivoIgnoto = motivo;
+        FImmagine.reset();
     }
+    void MostraImmagineDesktop(const std::string &immagine) override { FImmagine = immagine; }
     void MostraColoreCorvida(TColor colore) override { FColoreCorvida = colore; }
     void MostraAssegnazioneAutomatica(bool attiva) override { FAssegnazione = attiva; }
 
@@ -31,6 +34,8 @@ public:
             vista.MostraColoreDesktop(*FColoreDesktop);
         if (FMotivoIgnoto)
             vista.MostraColoreDesktopIgnoto(*FMotivoIgnoto);
+        if (FImmagine)
+            vista.MostraImmagineDesktop(*FImmagine);
         if (FColoreCorvida)
             vista.MostraColoreCorvida(*FColoreCorvida);
         if (FAssegnazione)
@@ -40,6 +45,7 @@ public:
 private:
     std::optional<TColor> FColoreDesktop;
     std::optional<std::string> FMotivoIgnoto;
+    std::optional<std::string> FImmagine;
     std::optional<TColor> FColoreCorvida;
     std::optional<bool> FAssegnazione;
 };

@@ -17,7 +17,7 @@ struct TColoreDesktop {
     // picture-options 'zoom'". Empty when it draws none. Without a Colore the
     // picture is why the colour is not known (Motivo says it too); with one,
     // the site keeps its pictures and the colour is set behind it.
-    std::string Immagine;
+    std::string Immagine = {};
 };
 
 // The current user's desktop, as the start-up and the window use it. The

@@ -118,6 +118,9 @@ std::string TestoAiuto()
         + piattaforma.Password
         + "  DBtimeout       i secondi di attesa della connessione, da 1 a 300\n"
           "                  (10 se manca)\n"
+          "  Mantieni_immagine\n"
+          "                  1: l'immagine dello sfondo resta e il colore va dietro;\n"
+          "                  0 (se manca): l'immagine si toglie perché il colore si veda\n"
           "\n"
           "File (testo UTF-8 o UTF-16; # inizia un commento fuori dalle virgolette):\n"
         + piattaforma.File + "\nOpzioni:\n" + piattaforma.Opzioni + "\n" + piattaforma.Esempio;

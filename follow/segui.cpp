@@ -57,6 +57,7 @@ void Segui(const std::optional<std::string> &testo, TDesktop &desktop)
         }
         for (const std::string &avviso : parametri.Avvisi)
             Avviso(avviso);
+        desktop.ImpostaMantieniImmagini(parametri.MantieniImmagine);
         TArchivioTABX archivio(parametri.Connessione, parametri.CodiceUtente, TArchivioTABX::TUso::LetturaScrittura);
         TVistaMuta vista;
         TStatoMain stato(vista, desktop);
@@ -82,10 +83,21 @@ void Segui(const std::optional<std::string> &testo, TDesktop &desktop)
         }
         if (risultato.Esito == TEsitoAvvio::NessunColore)
             Avviso(AvvisoColoreMancante(parametri.CodiceUtente, risultato));
+        if (const auto avviso
+            = AvvisoImmagineRimasta(risultato.Esito, risultato.ColoreCorvida, risultato.ImmagineRimasta))
+            Avviso(*avviso);
+        // Each change brought in line says, as the logon does, a colour that
+        // went behind a picture the site keeps.
+        const auto riallinea = [&stato, &desktop] {
+            const TEsitoAvvio esito = stato.Riallinea();
+            const std::string rimasta = desktop.MantieniImmagini() ? stato.DesktopLetto().Immagine : std::string();
+            if (const auto avviso = AvvisoImmagineRimasta(esito, stato.ColoreCorvida(), rimasta))
+                Avviso(*avviso);
+        };
 
         TAttesaNotifiche attesa;
         const TFineCiclo fine = SeguiEventi(
-            parametri.Connessione, parametri.CodiceUtente, [&stato] { stato.Riallinea(); }, attesa, Avviso);
+            parametri.Connessione, parametri.CodiceUtente, riallinea, attesa, Avviso);
         if (fine.tipo == TFineCiclo::TTipo::EventiImpossibili)
             Avviso(fine.motivo + "; il colore resta quello assegnato all'accesso");
     } catch (const std::exception &errore) {

@@ -25,8 +25,13 @@ inline constexpr std::array<const char *, 5> NomiParametri = {
 //                   start stands for the user's home folder.
 //   dbtimeout:      the seconds that opening the connection may wait, 1 to
 //                   300.
+//   mantieni_immagine: 1 keeps a picture the desktop draws when the colour
+//                   is assigned (the colour goes behind it), 0 (the default)
+//                   turns it off so that the colour shows.
 inline constexpr const char *ParametroFilePassword = "dbpasswordfile";
-inline constexpr std::array<const char *, 2> NomiParametriFacoltativi = {
+inline constexpr const char *ParametroMantieniImmagine = "mantieni_immagine";
+inline constexpr std::array<const char *, 3> NomiParametriFacoltativi = {
     ParametroFilePassword,
     ParametroAttesa,
+    ParametroMantieniImmagine,
 };

@@ -240,6 +240,17 @@ int AttesaConnessione(const TListaParametri &parametri)
     return secondi;
 }
 
+bool MantieniImmagine(const TListaParametri &parametri)
+{
+    const auto testo = parametri.Valore(ParametroMantieniImmagine);
+    if (!testo || *testo == "0")
+        return false;
+    if (*testo == "1")
+        return true;
+    throw std::runtime_error("Parametro mantieni_immagine non valido: \"" + *testo
+                             + "\" (1 lascia l'immagine del desktop, 0 la toglie perché il colore si veda)");
+}
+
 namespace {
 
 // Sets a name's value and its origin; an empty value removes both.
@@ -308,5 +319,6 @@ TParametri AnalizzaParametri(const std::optional<std::string_view> &primoArgomen
     letti.Connessione.Utente = valore(ParametroUtente);
     letti.Connessione.Password = valore(ParametroPassword);
     letti.Connessione.AttesaSecondi = AttesaConnessione(parametri);
+    letti.MantieniImmagine = MantieniImmagine(parametri);
     return letti;
 }

@@ -78,6 +78,8 @@ struct TParametri {
     std::vector<std::string> Avvisi;
     std::int32_t CodiceUtente = 0;
     TParametriConnessione Connessione;
+    // "mantieni_immagine": an assignment leaves a picture the desktop draws.
+    bool MantieniImmagine = false;
 
     // Where the value of a name came from; null when the name has no value
     // (dbtimeout absent: the default).
@@ -186,3 +188,7 @@ std::int32_t LeggiCodiceUtente(const TListaParametri &parametri);
 // The value of "dbtimeout" (1 to AttesaConnessioneMassima seconds), or the
 // default when it is absent; throws std::runtime_error for any other value.
 int AttesaConnessione(const TListaParametri &parametri);
+
+// The value of "mantieni_immagine": "1" true, "0" or absent false; throws
+// std::runtime_error for any other value.
+bool MantieniImmagine(const TListaParametri &parametri);

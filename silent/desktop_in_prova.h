@@ -11,7 +11,10 @@
 class TDesktopInProva : public TDesktop
 {
 public:
-    explicit TDesktopInProva(TDesktop &reale) : FReale(reale) {}
+    explicit TDesktopInProva(TDesktop &reale) : FReale(reale)
+    {
+        TDesktop::ImpostaMantieniImmagini(reale.MantieniImmagini());
+    }
 
     std::string Descrizione() const override { return FReale.Descrizione(); }
     std::optional<std::string> SenzaDesktop() const override { return FReale.SenzaDesktop(); }

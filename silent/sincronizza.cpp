@@ -64,6 +64,8 @@ void SegnalaEsito(const TRisultatoLogon &risultato, std::int32_t utente)
         SegnalaAvviso("Velaturo: " + risultato.MotivoSenzaDesktop);
     if (risultato.Esito == TEsitoAvvio::NessunColore)
         SegnalaAvviso("Velaturo: " + AvvisoColoreMancante(utente, risultato));
+    if (const auto avviso = AvvisoImmagineRimasta(risultato.Esito, risultato.ColoreCorvida, risultato.ImmagineRimasta))
+        SegnalaAvviso("Velaturo: " + *avviso);
 }
 
 } // namespace
@@ -85,6 +87,7 @@ void Sincronizza(const std::optional<std::string> &testo, TDesktop &desktop)
         // Before anything can fail, so that a notice is never lost.
         for (const std::string &avviso : parametri.Avvisi)
             SegnalaAvviso("Velaturo: " + avviso);
+        desktop.ImpostaMantieniImmagini(parametri.MantieniImmagine);
         // Now that the connection's own wait is known: a logon never hangs.
         const int limite = parametri.Connessione.AttesaSecondi + MargineSecondi;
         const TSorvegliante sorvegliante(std::chrono::seconds(limite),

@@ -96,6 +96,8 @@ void RispondiOrigini(const TParametri &parametri)
     if (!parametri.Lista.Contiene(ParametroAttesa))
         Riga(std::string("parametro ") + ParametroAttesa,
              std::to_string(parametri.Connessione.AttesaSecondi) + ", il valore predefinito");
+    if (!parametri.Lista.Contiene(ParametroMantieniImmagine))
+        Riga(std::string("parametro ") + ParametroMantieniImmagine, "0, il valore predefinito");
     const TOrigine *codice = parametri.Origine(ParametroCodiceUtente);
     Riga("codice utente", std::to_string(parametri.CodiceUtente) + (codice ? ", " + Da(*codice) : ""));
     for (const std::string &avviso : parametri.Avvisi)
@@ -222,6 +224,14 @@ void RispondiTriggerEventi(TArchivioTABX &reale, const TArchivioOsservato &archi
     }
 }
 
+// The colour and what the screen shows of it: a picture kept over it is said.
+std::string DescriviColoreDesktop(const TColoreDesktop &letto)
+{
+    if (!letto.Colore)
+        return "sconosciuto: " + letto.Motivo;
+    return ColorToHex(*letto.Colore) + (letto.Immagine.empty() ? "" : ", " + letto.Immagine);
+}
+
 // The desktop and its colour: as the run read it, else read now.
 void RispondiDesktop(TDesktopInProva &desktop)
 {
@@ -234,7 +244,7 @@ void RispondiDesktop(TDesktopInProva &desktop)
             letto = TColoreDesktop{std::nullopt, lettura.what()};
         }
     }
-    Riga("colore del desktop", letto->Colore ? ColorToHex(*letto->Colore) : "sconosciuto: " + letto->Motivo);
+    Riga("colore del desktop", DescriviColoreDesktop(*letto));
 }
 
 // What the logon's start-up did, said as what a --sync would do now.
@@ -248,11 +258,19 @@ std::string Verdetto(const TRisultatoLogon &risultato, std::int32_t utente)
     case TEsitoAvvio::AssegnazioneSpenta:
         return "niente da fare: l'assegnazione automatica è spenta";
     case TEsitoAvvio::GiaUguale:
+        if (!risultato.ImmagineRimasta.empty())
+            return "niente da fare: il colore " + ColorToHex(risultato.ColoreCorvida) + " è già impostato; "
+                + risultato.ImmagineRimasta;
         return "niente da fare: il desktop mostra già " + ColorToHex(risultato.ColoreCorvida);
     case TEsitoAvvio::Assegnato:
         break;
     }
-    return "assegnerebbe " + ColorToHex(risultato.ColoreCorvida);
+    const std::string colore = ColorToHex(risultato.ColoreCorvida);
+    if (!risultato.ImmagineRimasta.empty())
+        return "assegnerebbe " + colore + " dietro l'immagine, che resta: " + risultato.ImmagineRimasta;
+    if (!risultato.Desktop.Immagine.empty())
+        return "assegnerebbe " + colore + " e toglierebbe l'immagine (ora " + risultato.Desktop.Immagine + ")";
+    return "assegnerebbe " + colore;
 }
 
 int Controlla(const std::optional<std::string> &testo, TDesktop &desktopReale)
@@ -268,6 +286,7 @@ int Controlla(const std::optional<std::string> &testo, TDesktop &desktopReale)
         return 1;
     }
     RispondiOrigini(parametri);
+    desktopReale.ImpostaMantieniImmagini(parametri.MantieniImmagine);
 
     const int limite = parametri.Connessione.AttesaSecondi + MargineSecondi;
     const TSorvegliante sorvegliante(

@@ -186,6 +186,23 @@ TEST(AttesaConnessioneTest, DbtimeoutIsOneTo300SecondsWithADefaultOfTen)
     }
 }
 
+TEST(MantieniImmagineTest, OneKeepsThePictureZeroOrNothingTurnsItOffAnythingElseIsRefused)
+{
+    EXPECT_FALSE(MantieniImmagine(TListaParametri()));
+    for (const auto &[valore, atteso] : std::vector<std::pair<std::string, std::optional<bool>>>{
+             {"1", true}, {"0", false}, {"2", std::nullopt}, {"si", std::nullopt}, {"01", std::nullopt}}) {
+        TListaParametri parametri;
+        parametri.Imposta("mantieni_immagine", valore);
+        if (atteso)
+            EXPECT_EQ(MantieniImmagine(parametri), *atteso) << valore;
+        else
+            EXPECT_THROW(MantieniImmagine(parametri), std::runtime_error) << valore;
+    }
+    // A name like the others: in any case, in the text or a file.
+    const TParametri letti = AnalizzaParametri(std::string(Completo) + " Mantieni_immagine 1", TFontiParametri{});
+    EXPECT_TRUE(letti.MantieniImmagine);
+}
+
 TEST(ArgomentiTest, OptionsInPlaceOfTheParameterText)
 {
     std::string programma = "velaturo";

@@ -22,6 +22,15 @@ namespace {
 
 constexpr TColor Azzurro = RGBColore(0x00, 0xA0, 0xFF);
 constexpr TColor Mostrato = RGBColore(0x10, 0x20, 0x30);
+const std::string Immagine = "un'immagine copre il colore: picture-uri 'file:///x.png', picture-options 'zoom'";
+
+// The desktop draws a picture over the colour `dietro`, unknown unless the
+// site keeps its pictures.
+void ConImmagine(TDesktopRegistrato &desktop, std::optional<TColor> dietro, bool mantieni)
+{
+    desktop.ImpostaMantieniImmagini(mantieni);
+    desktop.Mostrato = {dietro, dietro ? "" : Immagine, Immagine};
+}
 
 struct TDesk {
     std::string colore;      // TESTO of ColoreFondoCorvida
@@ -54,6 +63,18 @@ const std::vector<TCaso> Casi = {
     // A desktop that keeps no colour of its own differs from every colour,
     // black among them.
     {"UnknownDesktopColour", {"000000", "1", std::nullopt}, TEsitoAvvio::Assegnato, {}, 0},
+    // A picture over the colour is what the screen shows: the colour is
+    // assigned and the picture goes, unless the site keeps its pictures and
+    // the colour behind it is already the Corvida colour.
+    {"PictureCoversTheColour",
+     {"00A0FF", "1", Mostrato, [](TArchivioMemoria &, TDesktopRegistrato &d) { ConImmagine(d, std::nullopt, false); }},
+     TEsitoAvvio::Assegnato, {}, Azzurro},
+    {"PictureKeptOverTheSameColour",
+     {"00A0FF", "1", Mostrato, [](TArchivioMemoria &, TDesktopRegistrato &d) { ConImmagine(d, Azzurro, true); }},
+     TEsitoAvvio::GiaUguale},
+    {"PictureKeptOverAnotherColour",
+     {"00A0FF", "1", Mostrato, [](TArchivioMemoria &, TDesktopRegistrato &d) { ConImmagine(d, Mostrato, true); }},
+     TEsitoAvvio::Assegnato, {}, Azzurro},
     {"NoBackendKnowsTheSession",
      {"00A0FF", "1", Mostrato, [](TArchivioMemoria &, TDesktopRegistrato &d) { d.SenzaSessione = "nessun desktop"; }},
      TEsitoAvvio::SenzaDesktop},
@@ -149,12 +170,25 @@ TEST_P(RegoleAvvio, TheLogonFollowsTheRulesAndTheCheckAgreesWithIt)
         EXPECT_EQ(prova.risultato->Esito, reale.risultato->Esito);
     }
     EXPECT_EQ(inProva.Assegnato(), caso.assegnato);
+    // A picture kept stays over the colour the check would assign.
+    if (prova.risultato && reale.risultato) {
+        EXPECT_EQ(prova.risultato->ImmagineRimasta, reale.risultato->ImmagineRimasta);
+    }
     EXPECT_TRUE(desktopProva.Assegnati.empty());
     EXPECT_TRUE(archivioProva.Scritture.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Casi, RegoleAvvio, testing::ValuesIn(Casi),
                          [](const testing::TestParamInfo<TCaso> &info) { return std::string(info.param.nome); });
+
+TEST(AvvisoImmagineRimasta, SaysAColourWentBehindAPictureThatStays)
+{
+    EXPECT_EQ(AvvisoImmagineRimasta(TEsitoAvvio::Assegnato, Azzurro, Immagine),
+              "colore Corvida 00A0FF assegnato dietro l'immagine dello sfondo, che resta (mantieni_immagine 1): "
+                  + Immagine);
+    EXPECT_FALSE(AvvisoImmagineRimasta(TEsitoAvvio::Assegnato, Azzurro, ""));
+    EXPECT_FALSE(AvvisoImmagineRimasta(TEsitoAvvio::GiaUguale, Azzurro, Immagine));
+}
 
 TEST(AvvisoColoreMancante, NamesWhatIsStoredSoThatATypoReadsApartFromNoColour)
 {
@@ -237,6 +271,61 @@ TEST_F(RegoleComandi, TheSwitchTurnedOnAssignsByTheStartUpsRules)
     archivio.Salvate.ColoreCorvida = "00A0FF";
     EXPECT_EQ(stato.Riallinea(), TEsitoAvvio::AssegnazioneSpenta);
     EXPECT_EQ(desktop.Assegnati.size(), 2u);
+}
+
+// What the window shows of a picture: a colour not known under it, or the
+// colour kept behind it with the picture named; and after an assignment.
+TEST(RegoleImmagine, TheWindowShowsWhatTheScreenShows)
+{
+    const struct {
+        const char *nome;
+        bool mantieni;
+        std::optional<TColor> dietro;
+        std::vector<std::string> avvio;
+        std::vector<std::string> dopoAssegnazione;
+    } casi[] = {
+        {"picture removed", false, std::nullopt, {"Desktop ignoto: " + Immagine}, {"Desktop 00A0FF"}},
+        {"picture kept", true, Mostrato, {"Desktop 102030", "Picture: " + Immagine},
+         {"Desktop 00A0FF", "Picture: " + Immagine}},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        TArchivioMemoria archivio;
+        archivio.Salvate = {"00A0FF", "0"};
+        TDesktopRegistrato desktop;
+        ConImmagine(desktop, caso.dietro, caso.mantieni);
+        TVistaRegistrata vista;
+        TStatoMain stato(vista, desktop);
+        stato.Avvia(archivio);
+        EXPECT_EQ(std::vector<std::string>(vista.Eventi.begin(), vista.Eventi.end() - 1), caso.avvio);
+
+        vista.Eventi.clear();
+        stato.AssegnaFondoCorvidaAlDesktop();
+        EXPECT_EQ(vista.Eventi, caso.dopoAssegnazione);
+        // Read again, nothing changed: nothing shown again.
+        vista.Eventi.clear();
+        stato.RileggiImpostazioni();
+        EXPECT_EQ(vista.Eventi, std::vector<std::string>{});
+    }
+}
+
+TEST(RegoleImmagine, APictureTurnedOnLaterIsSeenAtTheNextRead)
+{
+    TArchivioMemoria archivio;
+    archivio.Salvate = {"00A0FF", "1"};
+    TDesktopRegistrato desktop;
+    TVistaRegistrata vista;
+    TStatoMain stato(vista, desktop);
+    EXPECT_EQ(stato.Avvia(archivio), TEsitoAvvio::Assegnato);
+
+    ConImmagine(desktop, std::nullopt, false);
+    vista.Eventi.clear();
+    stato.RileggiImpostazioni();
+    EXPECT_EQ(vista.Eventi, std::vector<std::string>{"Desktop ignoto: " + Immagine});
+    // The follower's read brings it in line again.
+    EXPECT_EQ(stato.Riallinea(), TEsitoAvvio::Assegnato);
+    EXPECT_EQ(desktop.Assegnati, (std::vector<TColor>{Azzurro, Azzurro}));
+    EXPECT_EQ(desktop.Mostrato.Immagine, "");
 }
 
 TEST_F(RegoleComandi, AssigningInASessionNoBackendKnowsSaysWhy)

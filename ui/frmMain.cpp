@@ -202,13 +202,23 @@ void TfrmMain::MostraColoreDesktop(TColor colore)
     const TColor rgb = ColorToRGB(colore);
     Casella(edtColoreFondoWindows)->setText(QString::fromStdString(TestoEsadecimale(rgb)));
     Casella(edtColoreFondoWindows)->setToolTip(QString());
+    Riquadro(shpColoreFondoWindows)->setToolTip(QString());
     Riquadro(shpColoreFondoWindows)->ImpostaRiempimento(ColoreQt(rgb));
+}
+
+// Said where the colour is shown: the box's and the swatch's tooltip.
+void TfrmMain::MostraImmagineDesktop(const std::string &immagine)
+{
+    const QString testo = QString::fromStdString(immagine);
+    Casella(edtColoreFondoWindows)->setToolTip(testo);
+    Riquadro(shpColoreFondoWindows)->setToolTip(testo);
 }
 
 void TfrmMain::MostraColoreDesktopIgnoto(const std::string &motivo)
 {
     Casella(edtColoreFondoWindows)->setText(QString::fromUtf8(TestoColoreIgnoto));
     Casella(edtColoreFondoWindows)->setToolTip(QString::fromStdString(motivo));
+    Riquadro(shpColoreFondoWindows)->setToolTip(QString::fromStdString(motivo));
     Riquadro(shpColoreFondoWindows)->ImpostaRiempimento(QColor());
 }
 

@@ -37,6 +37,7 @@ public:
 
     void MostraColoreDesktop(TColor colore) override;
     void MostraColoreDesktopIgnoto(const std::string &motivo) override;
+    void MostraImmagineDesktop(const std::string &immagine) override;
     void MostraColoreCorvida(TColor colore) override;
     void MostraAssegnazioneAutomatica(bool attiva) override;
     void MostraAnteprimaCorvida(TColor rgb) override;

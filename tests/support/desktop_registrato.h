@@ -32,7 +32,8 @@ public:
         if (GuastoScrittura)
             throw std::runtime_error(*GuastoScrittura);
         Assegnati.push_back(rgb);
-        Mostrato = {rgb, {}};
+        // As the real desktops do: a picture goes unless the site keeps it.
+        Mostrato = {rgb, {}, MantieniImmagini() ? Mostrato.Immagine : std::string()};
     }
     void ProvaAssegnazione(TColor rgb) override
     {

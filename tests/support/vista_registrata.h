@@ -19,6 +19,12 @@ public:
     {
         Eventi.push_back("Desktop ignoto: " + motivo);
     }
+    // Only a picture is recorded: every colour shown clears the remark.
+    void MostraImmagineDesktop(const std::string &immagine) override
+    {
+        if (!immagine.empty())
+            Eventi.push_back("Picture: " + immagine);
+    }
     void MostraColoreCorvida(TColor colore) override { Eventi.push_back("Corvida " + ColorToHex(colore)); }
     void MostraAssegnazioneAutomatica(bool attiva) override
     {
