@@ -48,6 +48,11 @@ gtest_discover_tests(parameter_tests)
 # The desktop background layer alone, run as a child process by the tests.
 add_executable(sonda_desktop support/sonda_desktop.cpp)
 target_link_libraries(sonda_desktop PRIVATE velaturo_colours)
+# What the screen shows, read from the X side; for the drawers' tests and
+# scripts/drawer-server.
+find_package(Qt6 REQUIRED COMPONENTS Gui)
+add_executable(sonda_schermo support/sonda_schermo.cpp)
+target_link_libraries(sonda_schermo PRIVATE Qt6::Gui X11::X11)
 
 add_library(velaturo_test_support STATIC
     support/ambiente.cpp
