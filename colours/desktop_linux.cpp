@@ -234,6 +234,12 @@ std::unique_ptr<TDesktop> DesktopDellaSessione()
 void PreparaProcessoDesktop()
 {
     EscludiAvvioBusSessione();
+    // The program reads and writes local files only. GIO would otherwise
+    // load the desktop's virtual file system, whose daemons the session bus
+    // starts on demand and which outlive this process in a session that
+    // did not run them.
+    setenv("GIO_USE_VFS", "local", 1);
+    setenv("GIO_USE_VOLUME_MONITOR", "unix", 1);
 }
 
 // A session that names a known desktop has its backend; any other with an

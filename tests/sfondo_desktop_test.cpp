@@ -133,9 +133,14 @@ TEST_F(SfondoDesktopTest, EveryDesktopPresentKeepsTheColourAsASolidBackground)
 
 TEST_F(SfondoDesktopTest, XfceThatNeverRanGetsNoBackgroundsOfItsOwn)
 {
+    // The distribution's defaults (no background of a monitor and workspace)
+    // are there from the start, and stay.
+    std::vector<std::string> attese = xfconf->Proprieta();
     xfconf->ImpostaIntero("/backdrop/single-workspace-number", 0);
+    attese.push_back("/backdrop/single-workspace-number");
+    std::sort(attese.begin(), attese.end());
     AssegnaColoreDesktop(RGBColore(255, 128, 0));
-    EXPECT_EQ(xfconf->Proprieta(), std::vector<std::string>{"/backdrop/single-workspace-number"});
+    EXPECT_EQ(xfconf->Proprieta(), attese);
     EXPECT_EQ(LeggiPrimaryColor(), "#ff8000");
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -68,8 +70,16 @@ void TXfconfTest::Svuota()
 {
     // Resetting "/" would remove the channel's file, which fails while the
     // daemon has not written it yet.
-    for (const std::string &proprieta : Proprieta())
-        Chiama(FConnessione, "ResetProperty", g_variant_new("(ssb)", Canale, proprieta.c_str(), FALSE), nullptr);
+    // The distribution's own defaults (Debian's desktop-base gives every
+    // xfconfd some old-style backdrop keys) cannot be reset: they stay.
+    for (const std::string &proprieta : Proprieta()) {
+        try {
+            Chiama(FConnessione, "ResetProperty", g_variant_new("(ssb)", Canale, proprieta.c_str(), FALSE), nullptr);
+        } catch (const std::runtime_error &errore) {
+            if (std::string_view(errore.what()).find("PropertyNotFound") == std::string_view::npos)
+                throw;
+        }
+    }
 }
 
 void TXfconfTest::ImpostaSfondo(const std::string &cartella, TColor colore, int stile)
