@@ -6,7 +6,7 @@
 // the command. The colour alternates between two values, so each run stores
 // and assigns.
 
-#include "app/avvio_parallelo.h"
+#include "ui_comune/avvio_parallelo.h"
 #include "colours/desktop.h"
 #include "settings/archivio_tabx.h"
 #include "ui/frmMain.h"

@@ -6,7 +6,7 @@
 
 // A time limit that runs a given action when it passes while armed: the
 // bound on a call into the database client (the action cuts the call), the
-// silent mode's time limit (silent/sorvegliante.h: the action ends the
+// silent mode's time limit (sessione/sorvegliante.h: the action ends the
 // process), on every platform.
 //
 // Every limit of the process is kept by one thread, started by the first

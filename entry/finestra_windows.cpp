@@ -1,6 +1,6 @@
 #include "entry/finestra.h"
 
-#include "app/avvio_parallelo.h"
+#include "ui_comune/avvio_parallelo.h"
 #include "colours/desktop.h"
 #include "settings/archivio_tabx.h"
 #include "ui_win32/frmMain.h"

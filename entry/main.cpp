@@ -2,10 +2,8 @@
 #include "colours/sfondo_desktop.h"
 #include "command_line/riga_di_comando.h"
 #include "entry/finestra.h"
-#include "follow/segui.h"
-#include "silent/segnali.h"
-#include "silent/sincronizza.h"
-#include "silent/verifica.h"
+#include "logon/logon.h"
+#include "sessione/segnali.h"
 
 int main(int argc, char **argv)
 {
@@ -24,11 +22,10 @@ int main(int argc, char **argv)
 
     if (argomenti.Verifica || argomenti.Silenzioso || argomenti.Segui) {
         const auto desktop = DesktopDellaSessione();
-        if (argomenti.Verifica)
-            Verifica(argomenti.Parametri, *desktop);
-        if (argomenti.Silenzioso)
-            Sincronizza(argomenti.Parametri, *desktop);
-        Segui(argomenti.Parametri, *desktop);
+        const TModoLogon modo = argomenti.Verifica ? TModoLogon::Verifica
+            : argomenti.Silenzioso                 ? TModoLogon::Sincronizza
+                                                   : TModoLogon::Segui;
+        EseguiLogon(modo, argomenti.Parametri, *desktop);
     }
 
     return AvviaFinestra(argc, argv, argomenti.Parametri ? argomenti.Parametri->c_str() : nullptr);

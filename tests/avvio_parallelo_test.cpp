@@ -1,4 +1,4 @@
-#include "app/avvio_parallelo.h"
+#include "ui_comune/avvio_parallelo.h"
 #include "tests/support/stato_reale.h"
 #include "ui/frmMain.h"
 #include "tests/support/ambiente.h"

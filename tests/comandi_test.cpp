@@ -2,7 +2,7 @@
 // a view that records what they ask the window to show: the behaviour both
 // windows share. The windows' own tests check that their toolkit's events
 // reach these calls.
-#include "app/comandi_main.h"
+#include "ui_comune/comandi_main.h"
 #include "app/stato_main.h"
 #include "tests/support/stato_reale.h"
 #include "tests/support/ambiente.h"

@@ -1,9 +1,9 @@
 // The Linux window on real widgets: its layout and look, and each of Qt's
 // events reaching the window's commands, whose behaviour comandi_test.cpp
 // tests once for both windows.
-#include "app/avvio_parallelo.h"
+#include "ui_comune/avvio_parallelo.h"
 #include "tests/support/stato_reale.h"
-#include "app/disposizione_main.h"
+#include "ui_comune/disposizione_main.h"
 #include "colours/sfondo_desktop.h"
 #include "ui/frmMain.h"
 #include "ui/rapporto_errori.h"

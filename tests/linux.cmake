@@ -66,7 +66,7 @@ add_library(velaturo_test_support STATIC
     support/tabella.cpp
 )
 target_compile_definitions(velaturo_test_support PUBLIC VELATURO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-target_link_libraries(velaturo_test_support PUBLIC velaturo_silent GTest::gtest
+target_link_libraries(velaturo_test_support PUBLIC velaturo_logon velaturo_ui_comune GTest::gtest
                       PRIVATE PkgConfig::GIO X11::X11)
 velaturo_export_headers(velaturo_test_support)
 

@@ -1,10 +1,10 @@
 // The start-up's rules and the check's dry run, as tables against a store in
 // memory and a recording desktop: no server, no desktop.
-#include "app/avvio_logon.h"
-#include "app/comandi_main.h"
+#include "logon/avvio_logon.h"
+#include "ui_comune/comandi_main.h"
 #include "app/stato_main.h"
 #include "colours/colore.h"
-#include "silent/desktop_in_prova.h"
+#include "logon/desktop_in_prova.h"
 #include "tests/support/archivio_memoria.h"
 #include "tests/support/desktop_registrato.h"
 #include "tests/support/vista_registrata.h"

@@ -86,7 +86,7 @@ target_link_libraries(tieni_desktop PRIVATE user32)
 # real one. The tests share the user's log file, so they take the lock of the
 # session's shared state.
 add_executable(velaturo_prova WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/windows/velaturo_prova.cpp)
-target_link_libraries(velaturo_prova PRIVATE velaturo_silent velaturo_command_line)
+target_link_libraries(velaturo_prova PRIVATE velaturo_logon velaturo_command_line)
 if(MSVC)
     target_link_options(velaturo_prova PRIVATE /ENTRY:mainCRTStartup)
 endif()

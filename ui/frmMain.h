@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/avvio_parallelo.h"
-#include "app/comandi_main.h"
-#include "app/disposizione_main.h"
+#include "ui_comune/avvio_parallelo.h"
+#include "ui_comune/comandi_main.h"
+#include "ui_comune/disposizione_main.h"
 #include "app/vista_main.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/disposizione_main.h"
+#include "ui_comune/disposizione_main.h"
 
 #include <windows.h>
 

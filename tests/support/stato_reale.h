@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/avvio_parallelo.h"
+#include "ui_comune/avvio_parallelo.h"
 #include "app/stato_main.h"
 #include "colours/desktop.h"
 #include "parameters/parametri.h"

@@ -34,7 +34,7 @@ CODICI = (350101, 350102)
 COLORE_MEMORIZZATO = (0x00, 0xA0, 0xFF)
 COLORE_SCRITTO = "4080C0"
 # The window's client area and the Corvida box and its swatch in it, at
-# 96 dots per inch (app/disposizione_main.h).
+# 96 dots per inch (ui_comune/disposizione_main.h).
 CLIENT = (480, 246)
 CASELLA_CORVIDA = (170, 60, 90, 23)
 RIQUADRO_CORVIDA = (270, 61, 30, 21)

@@ -2,7 +2,7 @@
 // and driven as a person would: keyboard and mouse input to its real
 // controls, what it shows read back from them, the outcome read from TABX
 // and from the desktop colour in the registry.
-#include "app/disposizione_main.h"
+#include "ui_comune/disposizione_main.h"
 #include "tests/support/inoltro.h"
 #include "tests/support/server_firebird.h"
 #include "tests/support/tabella.h"

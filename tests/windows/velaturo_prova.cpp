@@ -11,7 +11,7 @@
 #include "command_line/argomenti.h"
 #include "parameters/parametri.h"
 #include "command_line/riga_di_comando.h"
-#include "silent/sincronizza.h"
+#include "logon/logon.h"
 
 #include <windows.h>
 
@@ -25,7 +25,7 @@ int main(int argc, char **argv)
         return *esito;
 
     if (argomenti.Silenzioso)
-        Sincronizza(argomenti.Parametri, *DesktopDellaSessione());
+        EseguiLogon(TModoLogon::Sincronizza, argomenti.Parametri, *DesktopDellaSessione());
 
     std::string uscita;
     for (const std::string &voce : DividiParametri(argomenti.Parametri.value_or("")).Righe())

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-// What the silent mode and the check share: their time limits and the
+// What the three modes of the logon share: their time limits and the
 // texts that name what went wrong.
 
 // A logon script must not wait for ever: the start-up gets the connection's

@@ -1,4 +1,4 @@
-#include "follow/fine_sessione.h"
+#include "sessione/fine_sessione.h"
 
 #include <windows.h>
 

@@ -27,14 +27,28 @@ struct TRisultatoLogon {
 
 // The start-up at logon, with no window: the same for the logon sync, its
 // dry run (the check) and the follower, which differ only in the store and
-// the desktop they give it. In a session no backend knows it stops at once;
-// else it runs the state's start-up (TStatoMain::Avvia). At logon the
-// desktop may still be starting: reading and assigning wait a bounded time
-// for it. Throws with the failure's message (what failed, where, why).
-TRisultatoLogon EseguiAvvioAlLogon(TArchivioImpostazioni &archivio, TDesktop &desktop);
+// the desktop they give it. In a session no backend knows it stops before
+// the desktop, and before the store too unless `archivioSenzaDesktop` (the
+// check, whose reader learns whether the store can be reached); else it runs
+// the state's start-up (TStatoMain::Avvia). At logon the desktop may still
+// be starting: reading and assigning wait a bounded time for it. Throws with
+// the failure's message (what failed, where, why).
+TRisultatoLogon EseguiAvvioAlLogon(TArchivioImpostazioni &archivio, TDesktop &desktop,
+                                   bool archivioSenzaDesktop = false);
 // The same on a state the caller keeps, built on `desktop`: the follower goes
 // on with it (TStatoMain::Riallinea at each change).
-TRisultatoLogon EseguiAvvioAlLogon(TArchivioImpostazioni &archivio, TDesktop &desktop, TStatoMain &stato);
+TRisultatoLogon EseguiAvvioAlLogon(TArchivioImpostazioni &archivio, TDesktop &desktop, TStatoMain &stato,
+                                   bool archivioSenzaDesktop = false);
+
+// What an outcome means to the person reading, said once for every mode:
+// the check's verdict (what a --sync would do now) and the notice that the
+// sync and the follower write in the logs, without the program's name in
+// front (nothing for an outcome that needs none).
+struct TDettoLogon {
+    std::string Verdetto;
+    std::optional<std::string> Avviso;
+};
+TDettoLogon DettoDelLogon(const TRisultatoLogon &risultato, std::int32_t utente);
 
 // The notice for a user with no valid colour stored, without the program's
 // name in front: what an administrator looks for in the logon logs to find

@@ -1,6 +1,8 @@
-#include "silent/verifica.h"
+#include "logon/verifica.h"
 
-#include "app/avvio_logon.h"
+#include "logon/desktop_in_prova.h"
+
+#include "logon/avvio_logon.h"
 #include "app/testo_avvio.h"
 #include "colours/colore_hex.h"
 #include "colours/testo_colore.h"
@@ -9,9 +11,8 @@
 #include "reports/rapporto.h"
 #include "settings/archivio_tabx.h"
 #include "settings/fine_processo.h"
-#include "silent/desktop_in_prova.h"
-#include "silent/limiti_silenziosi.h"
-#include "silent/sorvegliante.h"
+#include "logon/limiti.h"
+#include "sessione/sorvegliante.h"
 
 #include <algorithm>
 #include <chrono>
@@ -247,90 +248,61 @@ void RispondiDesktop(TDesktopInProva &desktop)
     Riga("colore del desktop", DescriviColoreDesktop(*letto));
 }
 
-// What the logon's start-up did, said as what a --sync would do now.
-std::string Verdetto(const TRisultatoLogon &risultato, std::int32_t utente)
+class TResocontoVerifica : public TResoconto
 {
-    switch (risultato.Esito) {
-    case TEsitoAvvio::SenzaDesktop:
-        return "niente da fare: " + risultato.MotivoSenzaDesktop;
-    case TEsitoAvvio::NessunColore:
-        return "niente da fare: " + AvvisoColoreMancante(utente, risultato);
-    case TEsitoAvvio::AssegnazioneSpenta:
-        return "niente da fare: l'assegnazione automatica è spenta";
-    case TEsitoAvvio::GiaUguale:
-        if (!risultato.ImmagineRimasta.empty())
-            return "niente da fare: il colore " + ColorToHex(risultato.ColoreCorvida) + " è già impostato; "
-                + risultato.ImmagineRimasta;
-        return "niente da fare: il desktop mostra già " + ColorToHex(risultato.ColoreCorvida);
-    case TEsitoAvvio::Assegnato:
-        break;
+public:
+    TSorvegliante::TRapporto RapportoScadenza() const override { return RispondiTempoScaduto; }
+    void ParametriLetti(const TParametri &parametri) override { RispondiOrigini(parametri); }
+    void Fallimento(const std::string &messaggio) override
+    {
+        Riga("parametri", messaggio);
+        Riga("--sync adesso", "fallirebbe: " + messaggio);
+        FCodice = 1;
     }
-    const std::string colore = ColorToHex(risultato.ColoreCorvida);
-    if (!risultato.ImmagineRimasta.empty())
-        return "assegnerebbe " + colore + " dietro l'immagine, che resta: " + risultato.ImmagineRimasta;
-    if (!risultato.Desktop.Immagine.empty())
-        return "assegnerebbe " + colore + " e toglierebbe l'immagine (ora " + risultato.Desktop.Immagine + ")";
-    return "assegnerebbe " + colore;
-}
-
-int Controlla(const std::optional<std::string> &testo, TDesktop &desktopReale)
-{
-    TParametri parametri;
-    try {
-        const TSorvegliante sorvegliante(std::chrono::seconds(MargineSecondi), MessaggioParametriNonLetti,
-                                         RispondiTempoScaduto);
-        parametri = AnalizzaParametri(testo);
-    } catch (const std::exception &errore) {
-        Riga("parametri", errore.what());
-        Riga("--sync adesso", std::string("fallirebbe: ") + errore.what());
-        return 1;
+    TArchivioImpostazioni &Archivio(TArchivioTABX &reale) override
+    {
+        FReale = &reale;
+        FOsservato.emplace(reale);
+        return *FOsservato;
     }
-    RispondiOrigini(parametri);
-    desktopReale.ImpostaMantieniImmagini(parametri.MantieniImmagine);
-
-    const int limite = parametri.Connessione.AttesaSecondi + MargineSecondi;
-    const TSorvegliante sorvegliante(
-        std::chrono::seconds(limite), [limite] { return MessaggioTempoScaduto(limite); }, RispondiTempoScaduto);
-
-    // The very start-up of --sync, on the settings opened read-only and on
-    // the desktop run dry.
-    TArchivioTABX reale(parametri.Connessione, parametri.CodiceUtente, TArchivioTABX::TUso::Lettura);
-    TArchivioOsservato archivio(reale);
-    TDesktopInProva desktop(desktopReale);
-    std::optional<TRisultatoLogon> risultato;
-    std::optional<std::string> errore;
-    try {
-        risultato = EseguiAvvioAlLogon(archivio, desktop);
-    } catch (const std::exception &fallimento) {
-        errore = fallimento.what();
+    TDesktop &Desktop(TDesktop &reale) override
+    {
+        FInProva.emplace(reale);
+        return *FInProva;
     }
-    // In a session no backend knows the start-up stops before the settings:
-    // the administrator still learns whether they can be reached.
-    if (!archivio.Provato()) {
-        try {
-            archivio.Apri();
-            archivio.Leggi();
-        } catch (const std::exception &) {
-            // Told by RispondiArchivio.
+    void Esito(const std::optional<TRisultatoLogon> &risultato, const TParametri &parametri,
+               const std::string &fallimento) override
+    {
+        RispondiArchivio(*FOsservato, parametri.Connessione);
+        RispondiRigheDoppie(*FReale, *FOsservato);
+        RispondiTriggerEventi(*FReale, *FOsservato);
+        RispondiDesktop(*FInProva);
+        if (!risultato) {
+            Riga("--sync adesso", "fallirebbe: " + fallimento);
+            FCodice = 1;
+            return;
         }
+        Riga("--sync adesso", DettoDelLogon(*risultato, parametri.CodiceUtente).Verdetto);
     }
+    // The check does not follow.
+    void Avviso(const std::string &) override {}
+    int CodiceUscita() const override { return FCodice; }
 
-    RispondiArchivio(archivio, parametri.Connessione);
-    RispondiRigheDoppie(reale, archivio);
-    RispondiTriggerEventi(reale, archivio);
-    RispondiDesktop(desktop);
-    if (errore) {
-        Riga("--sync adesso", "fallirebbe: " + *errore);
-        return 1;
-    }
-    Riga("--sync adesso", Verdetto(*risultato, parametri.CodiceUtente));
-    return 0;
-}
+private:
+    TArchivioTABX *FReale = nullptr;
+    std::optional<TArchivioOsservato> FOsservato;
+    std::optional<TDesktopInProva> FInProva;
+    int FCodice = 0;
+};
 
 } // namespace
 
-void Verifica(const std::optional<std::string> &testo, TDesktop &desktop)
+std::unique_ptr<TResoconto> ResocontoVerifica()
 {
-    // The connection is closed by now.
-    TerminaDopoChiusuraConnessioni(Controlla(testo, desktop));
+    return std::make_unique<TResocontoVerifica>();
+}
+
+void RispondiAperturaScaduta(const std::string &fallimento)
+{
+    Riga("--sync adesso", "fallirebbe: " + std::string(TestoConnessioneFallita) + ": " + fallimento);
 }

@@ -1,4 +1,4 @@
-#include "app/comandi_main.h"
+#include "ui_comune/comandi_main.h"
 
 #include "app/testo_avvio.h"
 #include "colours/sfondo_desktop.h"

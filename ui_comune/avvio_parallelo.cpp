@@ -1,4 +1,4 @@
-#include "app/avvio_parallelo.h"
+#include "ui_comune/avvio_parallelo.h"
 
 #include <utility>
 

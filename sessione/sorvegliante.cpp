@@ -1,4 +1,4 @@
-#include "silent/sorvegliante.h"
+#include "sessione/sorvegliante.h"
 
 #include "common/scadenza.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/avvisi_cambi.h"
 #include "app/stato_main.h"
-#include "app/vista_differita.h"
+#include "ui_comune/vista_differita.h"
 #include "colours/desktop.h"
 #include "parameters/parametri.h"
 #include "settings/archivio_impostazioni.h"

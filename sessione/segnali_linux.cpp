@@ -1,4 +1,4 @@
-#include "silent/segnali.h"
+#include "sessione/segnali.h"
 
 #include <pthread.h>
 #include <signal.h>

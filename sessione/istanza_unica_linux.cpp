@@ -1,4 +1,4 @@
-#include "follow/istanza_unica.h"
+#include "sessione/istanza_unica.h"
 
 #include <algorithm>
 #include <cerrno>
