@@ -1,6 +1,6 @@
 #include "app/stato_main.h"
 
-#include "app/testo_avvio.h"
+#include "app/messaggi_avvio.h"
 #include "colours/colore_hex.h"
 #include "colours/sfondo_desktop.h"
 #include "colours/testo_colore.h"
@@ -45,7 +45,7 @@ TEsitoAvvio TStatoMain::Avvia(TArchivioImpostazioni &archivio)
     FColoreCorvida = salvate.coloreCorvida;
     // With no colour stored the desktop keeps its own, whatever it shows.
     if (!salvate.coloreSalvato)
-        FColoreDesktopNoto = true;
+        FColoreDesktopCerto = true;
     FVista->MostraColoreCorvida(FColoreCorvida);
 
     // The row already holds "1", so nothing is written: many logons of one
@@ -98,9 +98,9 @@ void TStatoMain::RileggiImpostazioni()
     const TColoreDesktop desktop = LeggiColoreDesktop();
     const TColor coloreDesktop = desktop.Colore.value_or(0);
     const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate(coloreDesktop);
-    FColoreDesktopNoto = desktop.Colore.has_value() || !salvate.coloreSalvato;
-    if (coloreDesktop != FColoreDesktop || (FColoreDesktopIgnoto && desktop.Colore)
-        || CopertoDaImmagine(desktop) != FCopertoMostrato || desktop.Immagine != FImmagineMostrata)
+    FColoreDesktopCerto = desktop.Colore.has_value() || !salvate.coloreSalvato;
+    if (coloreDesktop != FColoreDesktop || (FVistaSenzaDesktop && desktop.Colore)
+        || CopertoDaImmagine(desktop) != FVistaCopertaDaImmagine || desktop.Immagine != FImmagineMostrata)
         MostraDesktop(desktop);
     if (salvate.coloreCorvida != FColoreCorvida) {
         FColoreCorvida = salvate.coloreCorvida;
@@ -120,11 +120,11 @@ std::string TStatoMain::DescrizioneDatabase() const
 void TStatoMain::AggiornaColoreDesktop()
 {
     const TColoreDesktop colore = LeggiColoreDesktop();
-    FColoreDesktopNoto = colore.Colore.has_value();
+    FColoreDesktopCerto = colore.Colore.has_value();
     if (const auto motivo = FDesktop.SenzaDesktop()) {
         FColoreDesktop = colore.Colore.value_or(0);
-        FColoreDesktopIgnoto = true;
-        FCopertoMostrato = false;
+        FVistaSenzaDesktop = true;
+        FVistaCopertaDaImmagine = false;
         FImmagineMostrata.clear();
         FVista->MostraColoreDesktopIgnoto(*motivo);
         return;
@@ -142,10 +142,10 @@ bool TStatoMain::CopertoDaImmagine(const TColoreDesktop &desktop)
 void TStatoMain::MostraDesktop(const TColoreDesktop &desktop)
 {
     FColoreDesktop = desktop.Colore.value_or(0);
-    FColoreDesktopIgnoto = false;
-    FCopertoMostrato = CopertoDaImmagine(desktop);
+    FVistaSenzaDesktop = false;
+    FVistaCopertaDaImmagine = CopertoDaImmagine(desktop);
     FImmagineMostrata = desktop.Immagine;
-    if (FCopertoMostrato) {
+    if (FVistaCopertaDaImmagine) {
         FVista->MostraColoreDesktopIgnoto(desktop.Motivo);
         return;
     }
@@ -162,9 +162,9 @@ void TStatoMain::ImpostaColoreDesktop(TColor colore)
         FDesktop.AssegnaColore(ColorToRGB(colore));
     });
     FColoreDesktop = colore;
-    FColoreDesktopNoto = true;
-    FColoreDesktopIgnoto = false;
-    FCopertoMostrato = false;
+    FColoreDesktopCerto = true;
+    FVistaSenzaDesktop = false;
+    FVistaCopertaDaImmagine = false;
     // A picture the site keeps stays over the colour; any other is gone.
     if (!FDesktop.MantieniImmagini())
         FDesktopLetto.Immagine.clear();
@@ -215,7 +215,7 @@ void TStatoMain::ImpostaAssegnazioneAutomatica(bool attiva)
 
 TEsitoAvvio TStatoMain::AssegnaSeDiverso()
 {
-    if (FColoreDesktopNoto && FColoreDesktop == FColoreCorvida)
+    if (FColoreDesktopCerto && FColoreDesktop == FColoreCorvida)
         return TEsitoAvvio::GiaUguale;
     AssegnaFondoCorvidaAlDesktop();
     return TEsitoAvvio::Assegnato;

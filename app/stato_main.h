@@ -113,12 +113,12 @@ private:
     TColor FColoreDesktop = 0;
     // Whether FColoreDesktop is what the desktop shows. A desktop that keeps
     // no colour of its own differs from every colour.
-    bool FColoreDesktopNoto = false;
+    bool FColoreDesktopCerto = false;
     // The view shows the desktop colour as unknown (no backend knows the
     // session): the next colour read or assigned is shown, whatever it is.
-    bool FColoreDesktopIgnoto = false;
+    bool FVistaSenzaDesktop = false;
     // The view shows that a picture covers a colour not known.
-    bool FCopertoMostrato = false;
+    bool FVistaCopertaDaImmagine = false;
     // The picture the view names over the desktop colour, if any.
     std::string FImmagineMostrata;
     TColor FColoreCorvida = 0;

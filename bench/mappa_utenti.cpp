@@ -84,7 +84,7 @@ int main(int argc, char **argv)
             const std::optional<TCodiceDalFile> trovato = CodiceDalFileUtenti(mappe[m], login);
             const double cpuFine = CpuMs();
             const auto fine = std::chrono::steady_clock::now();
-            if (!trovato || trovato->Codice != CodiceCercato || trovato->Riga == 0 || !trovato->Avvisi.empty()) {
+            if (!trovato || trovato->Codice != CodiceCercato || trovato->Riga == 0 || !trovato->RigheScartate.empty()) {
                 std::fprintf(stderr, "%s: wrong lookup\n", mappe[m].c_str());
                 return 1;
             }

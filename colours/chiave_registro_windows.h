@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/testo_windows.h"
+#include "common/utf16_windows.h"
 
 #include <windows.h>
 

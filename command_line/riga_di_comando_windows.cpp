@@ -6,7 +6,7 @@
 // for character.
 #include "command_line/riga_di_comando.h"
 
-#include "common/testo_windows.h"
+#include "common/utf16_windows.h"
 
 #include <windows.h>
 #include <shellapi.h>

@@ -1,7 +1,7 @@
 #include "common/errore_sistema.h"
 
 #include "common/testo.h"
-#include "common/testo_windows.h"
+#include "common/utf16_windows.h"
 
 #include <windows.h>
 

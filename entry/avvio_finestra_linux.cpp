@@ -1,6 +1,6 @@
 #include "entry/finestra.h"
 
-#include "app/testo_avvio.h"
+#include "app/messaggi_avvio.h"
 #include "parameters/parametri.h"
 #include "parameters/processo.h"
 #include "reports/rapporto.h"

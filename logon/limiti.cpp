@@ -1,6 +1,6 @@
 #include "logon/limiti.h"
 
-#include "app/testo_avvio.h"
+#include "app/messaggi_avvio.h"
 #include "settings/database.h"
 
 #include <cstdlib>

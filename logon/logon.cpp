@@ -1,6 +1,6 @@
 #include "logon/logon.h"
 
-#include "app/testo_avvio.h"
+#include "app/messaggi_avvio.h"
 #include "app/vista_muta.h"
 #include "logon/avvio_logon.h"
 #include "logon/limiti.h"

@@ -1,6 +1,6 @@
 #include "logon/resoconto.h"
 
-#include "app/testo_avvio.h"
+#include "app/messaggi_avvio.h"
 #include "reports/rapporto.h"
 
 namespace {
@@ -11,7 +11,7 @@ public:
     TSorvegliante::TRapporto RapportoScadenza() const override { return SegnalaFallimento; }
     void ParametriLetti(const TParametri &parametri) override
     {
-        for (const std::string &avviso : parametri.Avvisi)
+        for (const std::string &avviso : parametri.RigheScartate)
             Avviso(avviso);
     }
     void Fallimento(const std::string &messaggio) override
@@ -31,7 +31,7 @@ public:
         if (const auto avviso = DettoDelLogon(*risultato, parametri.CodiceUtente).Avviso)
             Avviso(*avviso);
     }
-    void Avviso(const std::string &riga) override { SegnalaAvviso("Velaturo: " + riga); }
+    void Avviso(const std::string &riga) override { SegnalaAvviso(riga); }
     int CodiceUscita() const override { return FFallito ? 1 : 0; }
 
 private:

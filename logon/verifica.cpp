@@ -3,7 +3,7 @@
 #include "logon/desktop_in_prova.h"
 
 #include "logon/avvio_logon.h"
-#include "app/testo_avvio.h"
+#include "app/messaggi_avvio.h"
 #include "colours/colore_hex.h"
 #include "colours/testo_colore.h"
 #include "common/testo.h"
@@ -101,7 +101,7 @@ void RispondiOrigini(const TParametri &parametri)
         Riga(std::string("parametro ") + ParametroMantieniImmagine, "0, il valore predefinito");
     const TOrigine *codice = parametri.Origine(ParametroCodiceUtente);
     Riga("codice utente", std::to_string(parametri.CodiceUtente) + (codice ? ", " + Da(*codice) : ""));
-    for (const std::string &avviso : parametri.Avvisi)
+    for (const std::string &avviso : parametri.RigheScartate)
         Riga("avviso", avviso);
 }
 

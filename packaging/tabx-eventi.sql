@@ -1,7 +1,7 @@
 /* The trigger that tells the desks running "velaturo --follow" that one of
-   their user's two settings changed. packaging/tabx.sql already holds it: a
-   site whose TABX was made before runs this file alone, once, on the settings
-   database, as the owner of TABX or SYSDBA, for example:
+   their user's two settings changed. Run once on the settings database after
+   tabx.sql, or alone on a TABX made before, as the owner of TABX or SYSDBA,
+   for example:
      isql-fb -user SYSDBA -input /usr/share/velaturo/tabx-eventi.sql dbhost:impostazioni
    Running it again replaces the trigger with this version.
 

@@ -1,6 +1,6 @@
 #include "parameters/parametri.h"
 #include "parameters/processo.h"
-#include "parameters/testo_file.h"
+#include "parameters/file_di_testo.h"
 
 #include "common/testo.h"
 

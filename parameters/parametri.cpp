@@ -1,7 +1,7 @@
 #include "parameters/parametri.h"
 
 #include "parameters/processo.h"
-#include "parameters/testo_file.h"
+#include "parameters/file_di_testo.h"
 
 #include "common/testo.h"
 
@@ -289,7 +289,7 @@ TParametri AnalizzaParametri(const std::optional<std::string_view> &primoArgomen
             if (auto codice = CodiceDalFileUtenti(*file, fonti.Login)) {
                 Imposta(letti, ParametroCodiceUtente, std::to_string(codice->Codice),
                         {TOrigine::TFonte::FileUtenti, *file, codice->Riga, {}});
-                letti.Avvisi = std::move(codice->Avvisi);
+                letti.RigheScartate = std::move(codice->RigheScartate);
             }
         }
     }

@@ -73,9 +73,10 @@ struct TParametri {
     // For each name in Lista (lower case), where its value came from;
     // "dbpassword" taken from a password file or ISC_PASSWORD says so.
     std::vector<std::pair<std::string, TOrigine>> Origini;
-    // Notices that do not stop the run, one line each: lines of the file of
-    // user codes that could not be read (other users' lines).
-    std::vector<std::string> Avvisi;
+    // Lines of the file of user codes that could not be read (other users'
+    // lines), one message each: they do not stop the run and are told as
+    // notices.
+    std::vector<std::string> RigheScartate;
     std::int32_t CodiceUtente = 0;
     TParametriConnessione Connessione;
     // "mantieni_immagine": an assignment leaves a picture the desktop draws.
@@ -144,7 +145,7 @@ struct TCodiceDalFile {
     std::size_t Riga = 0;
     // Lines that could not be read, other than the login's own: "Riga N del
     // file dei codici utente FILE non valida: ...".
-    std::vector<std::string> Avvisi;
+    std::vector<std::string> RigheScartate;
 };
 
 // The user code that the file of user codes gives the login: lines
@@ -154,7 +155,7 @@ struct TCodiceDalFile {
 // lines that could not be read are named too), is on two lines (on Windows
 // also when spelled in another case: both lines named), or its code is not
 // valid. A line that cannot be read does not stop a login whose own line is
-// sound: it is given back in Avvisi.
+// sound: it is given back in RigheScartate.
 std::optional<TCodiceDalFile> CodiceDalFileUtenti(const std::filesystem::path &file,
                                                   const std::function<std::optional<std::string>()> &login);
 

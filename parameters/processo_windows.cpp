@@ -1,6 +1,6 @@
 #include "parameters/processo.h"
 
-#include "common/testo_windows.h"
+#include "common/utf16_windows.h"
 
 #include <windows.h>
 #include <knownfolders.h>

@@ -19,8 +19,12 @@ void SegnalaFallimento(std::string_view testo);
 
 // A notice that does not fail the run (a user with no colour stored): one
 // line, written where the failures go, as a warning rather than an error in
-// the system's log.
+// the system's log, after the program's name (PrefissoAvvisi).
 void SegnalaAvviso(std::string_view riga);
+
+// What a notice starts with, so that a reader of a log shared with other
+// programs knows whose it is.
+inline constexpr std::string_view PrefissoAvvisi = "Velaturo: ";
 
 // The name the entries carry in the system's log (the syslog identifier on
 // Linux); the event source on Windows is in eventi_windows.h.

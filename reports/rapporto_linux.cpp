@@ -43,7 +43,7 @@ void SegnalaFallimento(std::string_view testo)
 
 void SegnalaAvviso(std::string_view riga)
 {
-    const std::string testo(riga);
+    const std::string testo = std::string(PrefissoAvvisi) + std::string(riga);
     std::cerr << testo << std::endl;
     AlRegistroDiSistema(LOG_WARNING, testo);
 }

@@ -6,7 +6,7 @@
 // to the Application event log too, where an administrator sees every desk.
 #include "reports/rapporto.h"
 
-#include "common/testo_windows.h"
+#include "common/utf16_windows.h"
 #include "reports/eventi_windows.h"
 
 #include <windows.h>
@@ -153,7 +153,7 @@ void SegnalaFallimento(std::string_view testo)
 
 void SegnalaAvviso(std::string_view riga)
 {
-    Segnala(riga, EVENTLOG_WARNING_TYPE);
+    Segnala(std::string(PrefissoAvvisi) + std::string(riga), EVENTLOG_WARNING_TYPE);
 }
 
 bool ScriviRisposta(std::string_view testo)

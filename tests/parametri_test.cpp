@@ -571,7 +571,7 @@ TEST(FileUtentiTest, GivesTheCodeOfTheLoginOrSaysWhyNot)
         try {
             const TCodiceDalFile trovato = CodiceDalFileUtenti(file, [&] { return caso.login; }).value();
             esito = std::to_string(trovato.Codice) + " @ " + std::to_string(trovato.Riga);
-            for (const std::string &avviso : trovato.Avvisi)
+            for (const std::string &avviso : trovato.RigheScartate)
                 esito += " | " + avviso;
         } catch (const std::runtime_error &errore) {
             esito = errore.what();
@@ -756,7 +756,7 @@ TEST_P(MappaComeLaScrivonoGliEditorTest, GivesTheUsersCodeOrSaysWhy)
     try {
         const TCodiceDalFile trovato = CodiceDalFileUtenti(file, [&] { return GetParam().login; }).value();
         esito = std::to_string(trovato.Codice) + "@" + std::to_string(trovato.Riga);
-        for (const std::string &avviso : trovato.Avvisi)
+        for (const std::string &avviso : trovato.RigheScartate)
             esito += " | " + avviso;
     } catch (const std::runtime_error &errore) {
         esito = errore.what();

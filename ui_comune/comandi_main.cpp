@@ -1,6 +1,6 @@
 #include "ui_comune/comandi_main.h"
 
-#include "app/testo_avvio.h"
+#include "app/messaggi_avvio.h"
 #include "colours/sfondo_desktop.h"
 #include "colours/testo_colore.h"
 #include "reports/rapporto.h"
@@ -17,7 +17,7 @@ TComandiMain::TComandiMain(TStatoMain &stato, TVistaFinestra &vista, TSegnalazio
 
 void TComandiMain::SegnalaNelRegistro(const std::string &riga)
 {
-    SegnalaAvviso("Velaturo: " + riga);
+    SegnalaAvviso(riga);
 }
 
 bool TComandiMain::ConcludiAvvio(std::exception_ptr errore)

@@ -1,6 +1,6 @@
 #include "ui_win32/controlli.h"
 
-#include "common/testo_windows.h"
+#include "common/utf16_windows.h"
 #include "ui_win32/riquadro_colore.h"
 
 #include <cwchar>

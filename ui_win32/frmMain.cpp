@@ -3,7 +3,7 @@
 #include "colours/sfondo_desktop.h"
 #include "colours/testo_colore.h"
 #include "common/errore_sistema.h"
-#include "common/testo_windows.h"
+#include "common/utf16_windows.h"
 #include "ui_win32/controlli.h"
 #include "ui_win32/rapporto_errori.h"
 #include "ui_win32/riquadro_colore.h"

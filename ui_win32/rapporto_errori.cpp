@@ -1,6 +1,6 @@
 #include "ui_win32/rapporto_errori.h"
 
-#include "common/testo_windows.h"
+#include "common/utf16_windows.h"
 
 namespace {
 

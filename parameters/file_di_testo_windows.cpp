@@ -1,5 +1,5 @@
 #include "parameters/parametri.h"
-#include "parameters/testo_file.h"
+#include "parameters/file_di_testo.h"
 
 #include "common/errore_sistema.h"
 

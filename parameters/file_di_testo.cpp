@@ -1,4 +1,4 @@
-#include "parameters/testo_file.h"
+#include "parameters/file_di_testo.h"
 
 #include <cstdint>
 #include <cstdio>

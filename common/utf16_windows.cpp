@@ -1,4 +1,4 @@
-#include "common/testo_windows.h"
+#include "common/utf16_windows.h"
 
 #include <windows.h>
 
