@@ -67,6 +67,7 @@ gtest_discover_tests(parameter_tests ${VELATURO_DISCOVERY}
 # the property as a single value.)
 add_executable(sfondo_desktop_windows_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/windows/sfondo_desktop_windows_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/windows/immagine_desktop_windows_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
 )
 target_compile_definitions(sfondo_desktop_windows_tests PRIVATE
