@@ -271,6 +271,7 @@ struct TDisegnatore {
     void (*prepara)(const TSessione &); // what the case adds to the defaults
     void (*mostraColore)(const TSessione &);
     bool immagine; // the screen shows a picture before the sync
+    bool pixmapRadice; // names its picture's pixmap on the X root (ESETROOT_PMAP_ID)
 };
 
 void PrintTo(const TDisegnatore &caso, std::ostream *uscita)
@@ -279,11 +280,11 @@ void PrintTo(const TDisegnatore &caso, std::ostream *uscita)
 }
 
 const TDisegnatore Disegnatori[] = {
-    {"Gnome", "drawer-server", "gnome", "disegnatore_gnome", nullptr, ColoreGnome, true},
-    {"Xfce", "drawer-server", "xfce", "disegnatore_xfce", nullptr, ColoreXfce, true},
-    {"MateConImmagine", "drawer-server", "mate", "disegnatore_mate", ImmagineMate, ColoreMate, true},
-    {"MateSenzaImmagine", "drawer-server", "mate", "disegnatore_mate", NessunaImmagineMate, ColoreMate, false},
-    {"Plasma", "plasma-server", "", "disegnatore_plasma", nullptr, ColorePlasma, true},
+    {"Gnome", "drawer-server", "gnome", "disegnatore_gnome", nullptr, ColoreGnome, true, false},
+    {"Xfce", "drawer-server", "xfce", "disegnatore_xfce", nullptr, ColoreXfce, true, false},
+    {"MateConImmagine", "drawer-server", "mate", "disegnatore_mate", ImmagineMate, ColoreMate, true, true},
+    {"MateSenzaImmagine", "drawer-server", "mate", "disegnatore_mate", NessunaImmagineMate, ColoreMate, false, true},
+    {"Plasma", "plasma-server", "", "disegnatore_plasma", nullptr, ColorePlasma, true, false},
 };
 
 // The line of the check that starts with the prefix, or nothing.
@@ -319,6 +320,7 @@ protected:
         tabella.Inserisci({1, Colore, Azzurro, 12});
         tabella.Inserisci({2, Switch, "1", 12});
         sessione.Nuova();
+        const std::string pixmap = PixmapRadice();
         if (GetParam().prepara)
             GetParam().prepara(sessione);
         const bool immagine = GetParam().immagine;
@@ -326,9 +328,21 @@ protected:
             [immagine](const TSchermo &s) { return immagine ? s.Immagine() : s.Sfumatura(); }, AttesaSessione);
         ASSERT_TRUE(immagine ? schermo.Immagine() : schermo.Sfumatura())
             << "the drawer's stock screen did not come: " << schermo;
+        // The drawer has named the pixmap of its new background on the root,
+        // as it has long before a logon's sync: the sync meets the drawer's
+        // own pixmap there.
+        if (GetParam().pixmapRadice && GetParam().prepara) {
+            const auto fine = std::chrono::steady_clock::now() + AttesaSchermo;
+            while (PixmapRadice() == pixmap && std::chrono::steady_clock::now() < fine)
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ASSERT_NE(PixmapRadice(), pixmap) << "the drawer did not name its new background's pixmap on the root";
+        }
         pid = sessione.PidDisegnatore();
         ASSERT_TRUE(Vivo(pid));
     }
+
+    // ESETROOT_PMAP_ID as xprop prints it.
+    std::string PixmapRadice() const { return sessione.Strumento("xprop", {"-root", "ESETROOT_PMAP_ID"}); }
 
     TEsito Velaturo(const std::string &parametri, const char *opzione) const
     {
