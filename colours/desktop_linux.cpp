@@ -105,19 +105,27 @@ public:
     void ProvaScrittura(TColor, bool, bool mantieniImmagini) override { ProvaScritturaXfce(mantieniImmagini); }
 };
 
-// Plasma's desktop shows either the colour plugin or another wallpaper,
-// which reads as a colour not known whatever the site keeps.
+// Plasma's desktop shows either the colour plugin or another wallpaper: a
+// picture, which keeps a colour of its own around it, or something else.
 class TSfondoPlasma : public TSfondoLinux
 {
 public:
     std::string Descrizione(const std::string &nomi) const override { return "il desktop di " + nomi; }
-    TColoreDesktop Leggi(bool) override
+    TColoreDesktop Leggi(bool mantieniImmagini) override
     {
-        if (const auto colore = LeggiColorePlasma())
-            return {colore, {}};
+        const TSfondoPlasmaLetto letto = LeggiSfondoPlasma(mantieniImmagini);
+        const std::string immagine
+            = letto.AltroSfondo.empty() ? std::string() : "un'immagine copre il colore: sfondo " + letto.AltroSfondo;
+        if (letto.Colore)
+            return {letto.Colore, {}, immagine};
+        if (!immagine.empty())
+            return {std::nullopt, immagine, immagine};
         return {std::nullopt, "il desktop non dà un colore a tinta unita"};
     }
-    void Scrivi(TColor rgb, bool sessioneSua, bool) override { ScriviColorePlasma(rgb, sessioneSua); }
+    void Scrivi(TColor rgb, bool sessioneSua, bool mantieniImmagini) override
+    {
+        ScriviColorePlasma(rgb, sessioneSua, mantieniImmagini);
+    }
     void ProvaScrittura(TColor, bool sessioneSua, bool) override { ProvaScritturaPlasma(sessioneSua); }
 };
 
@@ -242,12 +250,22 @@ public:
 
 private:
     // The session's own desktop; a session no backend knows has nothing to
-    // take the colour: the caller says what failed, this says why.
+    // take the colour: the caller says what failed, this says why. In a bare
+    // session a desktop window that this program does not know covers the
+    // root, so the colour would not show: that is a failure, said before
+    // anything is written, not a success at every logon.
     static const TSfondoLinux *PrimaDiAssegnare()
     {
         if (const auto motivo = SessioneSenzaDesktop())
             throw std::runtime_error(*motivo);
-        return SfondoDellaSessione();
+        TSfondoLinux *sessione = SfondoDellaSessione();
+        if (sessione == nullptr) {
+            if (const auto finestra = FinestraDesktopX11())
+                throw std::runtime_error("una finestra del desktop (" + *finestra
+                                         + ") copre la finestra radice dello schermo " + Display()
+                                         + " e il colore non si vedrebbe: il suo programma non è tra i desktop noti");
+        }
+        return sessione;
     }
 };
 

@@ -426,8 +426,9 @@ TEST_F(FinestraTest, TypedColourIsPreviewedThenStoredOnLeavingAndFollowedByTheDe
         EXPECT_EQ(tabella.Righe().front(), (TRiga{1, Colore, "00A0FF", 12}));
         EXPECT_EQ(LeggiPrimaryColor(), caso.desktopDopo);
         EXPECT_EQ(EdtWindows()->text(), caso.edtWindowsDopo);
-        if (caso.switchAcceso)
+        if (caso.switchAcceso) {
             EXPECT_EQ(ShpWindows(), QColor(0x00, 0xA0, 0xFF));
+        }
     }
 }
 

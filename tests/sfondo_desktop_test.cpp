@@ -385,13 +385,30 @@ TEST_F(SfondoDesktopTest, TheRootIsLeftToADesktopProgram)
     }
 
     // A bare session with a desktop window over the root (caja, xfdesktop,
-    // pcmanfm): the root is left, and its colour is not what shows.
+    // pcmanfm): the root is left, and its colour is not what shows. The
+    // assignment says so, naming the window, before anything is written.
     const TVariabileAmbiente nudo("XDG_CURRENT_DESKTOP", std::nullopt);
     MostraColoreSessioneX11(RGBColore(0x33, 0x66, 0x99));
     const auto prima = PixmapNominata("_XROOTPMAP_ID");
     {
         const TFinestraDesktop finestra;
-        AssegnaColoreDesktop(RGBColore(0x00, 0xA0, 0xFF));
+        ImpostaPrimaryColor("#102030");
+        for (const bool prova : {true, false}) {
+            SCOPED_TRACE(prova ? "trial" : "assignment");
+            try {
+                const auto desktop = DesktopDellaSessione();
+                if (prova)
+                    desktop->ProvaAssegnazione(RGBColore(0x00, 0xA0, 0xFF));
+                else
+                    desktop->AssegnaColore(RGBColore(0x00, 0xA0, 0xFF));
+                ADD_FAILURE() << "no failure";
+            } catch (const std::runtime_error &errore) {
+                EXPECT_NE(std::string(errore.what()).find("una finestra del desktop (Scrivania (finestra 0x"),
+                          std::string::npos)
+                    << errore.what();
+            }
+        }
+        EXPECT_EQ(LeggiPrimaryColor(), "#102030");
         EXPECT_EQ(PixmapNominata("_XROOTPMAP_ID"), prima);
         const auto letto = DesktopDellaSessione()->LeggiColore();
         EXPECT_EQ(letto.Colore, std::nullopt);

@@ -161,8 +161,9 @@ TEST(ImmagineGSettingsTest, APictureDrawnOverTheColourMakesItUnknownUnlessTheSit
         const TColoreDesktop letto = Letto(caso.mantieni);
         EXPECT_EQ(letto.Colore, caso.colore);
         EXPECT_EQ(letto.Immagine, caso.immagine);
-        if (!caso.colore && !caso.mantieni)
+        if (!caso.colore && !caso.mantieni) {
             EXPECT_EQ(letto.Motivo, caso.immagine);
+        }
     }
 
     // MATE told not to draw its background draws neither colour nor picture.

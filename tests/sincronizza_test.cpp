@@ -119,8 +119,9 @@ TEST_F(SincronizzaTest, ANewSessionGetsTheColourWhateverAnotherDesktopKeeps)
         const TEsito esito = Sincronizza(Argomenti(ServerFirebird().Parametri("12")), ambiente);
         EXPECT_EQ(esito.codice, 0) << esito.errori;
         // The root is painted only in the bare session; Xfce draws its own.
-        if (!desktop)
+        if (!desktop) {
             EXPECT_EQ(PixelRadice(), RGBColore(0x00, 0xA0, 0xFF));
+        }
         EXPECT_EQ(xfconf.Rgba(sfondo), azzurro);
         EXPECT_EQ(xfconf.Intero(sfondo + "color-style"), 0);
         EXPECT_EQ(xfconf.Testo(sfondo + "last-image"), "/usr/share/backgrounds/xfce/xfce-blue.jpg");
