@@ -50,6 +50,20 @@ std::optional<TChiaveRegistro> TChiaveRegistro::ApriOCrea(HKEY radice,
     return TChiaveRegistro(handle, NomeRadice(radice) + '\\' + Utf16InUtf8(percorso));
 }
 
+std::optional<TChiaveRegistro> TChiaveRegistro::ApriSeEsiste(HKEY radice, const std::wstring &percorso,
+                                                            REGSAM accesso, const std::string &scopo)
+{
+    HKEY handle = nullptr;
+    const LSTATUS esito = RegOpenKeyExW(radice, percorso.c_str(), 0, accesso, &handle);
+    const std::string descrizione = NomeRadice(radice) + '\\' + Utf16InUtf8(percorso);
+    if (esito == ERROR_FILE_NOT_FOUND || esito == ERROR_KEY_DELETED)
+        return std::nullopt;
+    if (esito != ERROR_SUCCESS)
+        throw std::runtime_error("Impossibile aprire la chiave " + descrizione + ' ' + scopo + ": "
+                                 + MotivoErroreSistema(static_cast<unsigned long>(esito)));
+    return TChiaveRegistro(handle, descrizione);
+}
+
 TChiaveRegistro::TChiaveRegistro(TChiaveRegistro &&altra) noexcept
     : FHandle(std::exchange(altra.FHandle, nullptr))
     , FDescrizione(std::move(altra.FDescrizione))

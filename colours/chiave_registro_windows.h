@@ -22,6 +22,12 @@ public:
     static std::optional<TChiaveRegistro> ApriOCrea(HKEY radice, const std::wstring &percorso,
                                                     REGSAM accesso);
 
+    // Opens an existing key; nothing when it does not exist. Throws
+    // "Impossibile aprire la chiave <key path> <scopo>: <reason>" when the
+    // registry refuses the access.
+    static std::optional<TChiaveRegistro> ApriSeEsiste(HKEY radice, const std::wstring &percorso,
+                                                       REGSAM accesso, const std::string &scopo);
+
     TChiaveRegistro(const TChiaveRegistro &) = delete;
     TChiaveRegistro &operator=(const TChiaveRegistro &) = delete;
     TChiaveRegistro(TChiaveRegistro &&altra) noexcept;
@@ -36,6 +42,9 @@ public:
 
     // Writes a REG_SZ value.
     void ScriviTesto(const std::wstring &nome, const std::wstring &testo);
+
+    // The key's full path, "HKEY_CURRENT_USER\Control Panel\Desktop".
+    const std::string &Descrizione() const { return FDescrizione; }
 
 private:
     TChiaveRegistro(HKEY handle, std::string descrizione);

@@ -34,6 +34,25 @@ std::string Display()
     return display != nullptr ? display : "";
 }
 
+TSfondoLinux *SfondoDellaSessione();
+
+// What the screen shows of a colour with a picture drawn over it: the colour
+// is not known, unless the site keeps its pictures and so the colour set
+// behind one is the one assigned.
+TColoreDesktop ColoreVisto(const TSfondoLetto &letto, const std::string &senzaColore, bool mantieniImmagini)
+{
+    if (!letto.nonDisegnato.empty())
+        return {std::nullopt, letto.nonDisegnato};
+    if (!letto.immagine)
+        return {letto.colore, letto.colore ? std::string() : senzaColore};
+    const std::string copre = "un'immagine copre il colore: " + letto.immagine->chiavi;
+    if (!mantieniImmagini)
+        return {std::nullopt, copre, copre};
+    const std::string immagine
+        = letto.immagine->copre ? copre : "un'immagine lascia il colore visibile intorno: " + letto.immagine->chiavi;
+    return {letto.colore, letto.colore ? std::string() : senzaColore, immagine};
+}
+
 class TSfondoGSettings : public TSfondoLinux
 {
 public:
@@ -43,20 +62,26 @@ public:
     {
         return std::string("GSettings ") + FSchema + " (" + nomi + ")";
     }
-    TColoreDesktop Leggi() override
+    TColoreDesktop Leggi(bool mantieniImmagini) override
     {
-        if (const auto colore = LeggiColoreGSettings(FSchema))
-            return {colore, {}};
-        if (auto problema = ProblemaKeyfile())
-            return {std::nullopt, std::move(*problema)};
-        return {std::nullopt, std::string("lo schema ") + FSchema
-                                  + " non è installato, il colore non è mai stato impostato o lo sfondo non è a "
-                                    "tinta unita"};
+        const TSfondoLetto letto = LeggiSfondoGSettings(FSchema);
+        if (!letto.colore) {
+            if (auto problema = ProblemaKeyfile())
+                return {std::nullopt, std::move(*problema)};
+        }
+        return ColoreVisto(letto,
+                           std::string("lo schema ") + FSchema
+                               + " non è installato, il colore non è mai stato impostato o lo sfondo non è a "
+                                 "tinta unita",
+                           mantieniImmagini);
     }
     // Every schema installed takes the colour, whichever desktop the user
     // logs on to next.
-    void Scrivi(TColor rgb, bool) override { ScriviColoreGSettings(rgb); }
-    void ProvaScrittura(TColor rgb, bool) override { ProvaScritturaGSettings(rgb); }
+    void Scrivi(TColor rgb, bool, bool mantieniImmagini) override { ScriviColoreGSettings(rgb, mantieniImmagini); }
+    void ProvaScrittura(TColor rgb, bool, bool mantieniImmagini) override
+    {
+        ProvaScritturaGSettings(rgb, mantieniImmagini);
+    }
 
 private:
     const char *FSchema;
@@ -69,29 +94,39 @@ public:
     {
         return "xfconf, canale xfce4-desktop (" + nomi + ")";
     }
-    TColoreDesktop Leggi() override
+    TColoreDesktop Leggi(bool mantieniImmagini) override
     {
-        if (const auto colore = LeggiColoreXfce())
-            return {colore, {}};
-        return {std::nullopt,
-                "xfconfd non è in esecuzione sul bus della sessione, o lo sfondo non è un solo colore a tinta unita"};
+        return ColoreVisto(
+            LeggiSfondoXfce(),
+            "xfconfd non è in esecuzione sul bus della sessione, o lo sfondo non è un solo colore a tinta unita",
+            mantieniImmagini);
     }
-    void Scrivi(TColor rgb, bool) override { ScriviColoreXfce(rgb); }
-    void ProvaScrittura(TColor, bool) override { ProvaScritturaXfce(); }
+    void Scrivi(TColor rgb, bool, bool mantieniImmagini) override { ScriviColoreXfce(rgb, mantieniImmagini); }
+    void ProvaScrittura(TColor, bool, bool mantieniImmagini) override { ProvaScritturaXfce(mantieniImmagini); }
 };
 
+// Plasma's desktop shows either the colour plugin or another wallpaper: a
+// picture, which keeps a colour of its own around it, or something else.
 class TSfondoPlasma : public TSfondoLinux
 {
 public:
     std::string Descrizione(const std::string &nomi) const override { return "il desktop di " + nomi; }
-    TColoreDesktop Leggi() override
+    TColoreDesktop Leggi(bool mantieniImmagini) override
     {
-        if (const auto colore = LeggiColorePlasma())
-            return {colore, {}};
+        const TSfondoPlasmaLetto letto = LeggiSfondoPlasma(mantieniImmagini);
+        const std::string immagine
+            = letto.AltroSfondo.empty() ? std::string() : "un'immagine copre il colore: sfondo " + letto.AltroSfondo;
+        if (letto.Colore)
+            return {letto.Colore, {}, immagine};
+        if (!immagine.empty())
+            return {std::nullopt, immagine, immagine};
         return {std::nullopt, "il desktop non dà un colore a tinta unita"};
     }
-    void Scrivi(TColor rgb, bool sessioneSua) override { ScriviColorePlasma(rgb, sessioneSua); }
-    void ProvaScrittura(TColor, bool sessioneSua) override { ProvaScritturaPlasma(sessioneSua); }
+    void Scrivi(TColor rgb, bool sessioneSua, bool mantieniImmagini) override
+    {
+        ScriviColorePlasma(rgb, sessioneSua, mantieniImmagini);
+    }
+    void ProvaScrittura(TColor, bool sessioneSua, bool) override { ProvaScritturaPlasma(sessioneSua); }
 };
 
 class TSfondoRadiceX11 : public TSfondoLinux
@@ -101,8 +136,11 @@ public:
     {
         return "X11, la finestra radice (nessun desktop noto: " + nomi + ")";
     }
-    TColoreDesktop Leggi() override
+    TColoreDesktop Leggi(bool) override
     {
+        if (const auto finestra = FinestraDesktopX11())
+            return {std::nullopt, "una finestra del desktop (" + *finestra
+                                      + ") copre la finestra radice dello schermo " + Display()};
         if (const auto colore = LeggiColoreSessioneX11())
             return {colore, {}};
         const std::string schermo = Display();
@@ -111,10 +149,17 @@ public:
                                     + " non mostra un colore impostato (un'immagine, lo sfondo del server X, o lo "
                                       "schermo non è raggiungibile)"};
     }
-    // Shows the colour at once where no desktop draws over the root.
-    void Scrivi(TColor rgb, bool) override { MostraColoreSessioneX11(rgb); }
+    // Shows the colour at once, only where no desktop draws the background:
+    // a session that runs a known desktop has that desktop draw it (often
+    // over the root, with a pixmap of its own named there), and a desktop
+    // window covers the root (MostraColoreSessioneX11 leaves the root then).
+    void Scrivi(TColor rgb, bool, bool) override
+    {
+        if (SfondoDellaSessione() == nullptr)
+            MostraColoreSessioneX11(rgb);
+    }
     // An X server that is not there is skipped by the write as well.
-    void ProvaScrittura(TColor, bool) override {}
+    void ProvaScrittura(TColor, bool, bool) override {}
 };
 
 TSfondoGSettings Gnome(SchemaSfondoGnome);
@@ -142,8 +187,8 @@ const std::array<TNomeDesktop, 7> NomiDesktop = {{
 }};
 
 // Every desktop present keeps the colour for later logons, whichever of them
-// the user logs on to next; the X root window shows it at once where no
-// desktop draws over it. Plasma's shell comes first: in its own session a
+// the user logs on to next; the X root window shows it at once in a session
+// that runs no desktop this program knows. Plasma's shell comes first: in its own session a
 // shell that is not there stops the assignment before anything is written.
 // One GSettings entry writes every schema.
 const std::array<TSfondoLinux *, 4> Assegnazione = {&Plasma, &Gnome, &Xfce, &RadiceX11};
@@ -189,28 +234,38 @@ public:
         return SfondoDaLeggere().Descrizione(nomi);
     }
     std::optional<std::string> SenzaDesktop() const override { return SessioneSenzaDesktop(); }
-    TColoreDesktop LeggiColore() override { return SfondoDaLeggere().Leggi(); }
+    TColoreDesktop LeggiColore() override { return SfondoDaLeggere().Leggi(MantieniImmagini()); }
     void AssegnaColore(TColor rgb) override
     {
         const TSfondoLinux *sessione = PrimaDiAssegnare();
         for (TSfondoLinux *sfondo : Assegnazione)
-            sfondo->Scrivi(rgb, sfondo == sessione);
+            sfondo->Scrivi(rgb, sfondo == sessione, MantieniImmagini());
     }
     void ProvaAssegnazione(TColor rgb) override
     {
         const TSfondoLinux *sessione = PrimaDiAssegnare();
         for (TSfondoLinux *sfondo : Assegnazione)
-            sfondo->ProvaScrittura(rgb, sfondo == sessione);
+            sfondo->ProvaScrittura(rgb, sfondo == sessione, MantieniImmagini());
     }
 
 private:
     // The session's own desktop; a session no backend knows has nothing to
-    // take the colour: the caller says what failed, this says why.
+    // take the colour: the caller says what failed, this says why. In a bare
+    // session a desktop window that this program does not know covers the
+    // root, so the colour would not show: that is a failure, said before
+    // anything is written, not a success at every logon.
     static const TSfondoLinux *PrimaDiAssegnare()
     {
         if (const auto motivo = SessioneSenzaDesktop())
             throw std::runtime_error(*motivo);
-        return SfondoDellaSessione();
+        TSfondoLinux *sessione = SfondoDellaSessione();
+        if (sessione == nullptr) {
+            if (const auto finestra = FinestraDesktopX11())
+                throw std::runtime_error("una finestra del desktop (" + *finestra
+                                         + ") copre la finestra radice dello schermo " + Display()
+                                         + " e il colore non si vedrebbe: il suo programma non è tra i desktop noti");
+        }
+        return sessione;
     }
 };
 

@@ -2,7 +2,28 @@
 
 #include "colours/desktop.h"
 
+#include <optional>
 #include <string>
+
+// A picture a desktop draws over its colour, as its settings say it.
+struct TImmagineSfondo {
+    // The keys that say it, with their values: "picture-uri 'file:///...',
+    // picture-options 'zoom'".
+    std::string chiavi;
+    // It hides the colour wholly; else the colour shows around it (a
+    // centred or scaled picture).
+    bool copre = true;
+};
+
+// What a desktop's settings say it draws: the solid colour set in them (none
+// when it is not set or not solid), and the picture over it.
+struct TSfondoLetto {
+    std::optional<TColor> colore;
+    std::optional<TImmagineSfondo> immagine;
+    // Why the desktop draws neither, when it draws nothing from these
+    // settings (MATE told not to draw the background). Empty otherwise.
+    std::string nonDisegnato = {};
+};
 
 // One of the places where a Linux desktop keeps its background: a GSettings
 // schema, Xfce's settings daemon, Plasma's shell, the X root window. The
@@ -16,11 +37,15 @@ public:
     // Where it keeps the colour, in Italian; `nomi` says what the session
     // calls its desktop.
     virtual std::string Descrizione(const std::string &nomi) const = 0;
-    // The colour it shows, or why it is not known.
-    virtual TColoreDesktop Leggi() = 0;
+    // The colour it shows, or why it is not known. `mantieniImmagini`: the
+    // site keeps its pictures (TDesktop::MantieniImmagini), so a colour set
+    // behind a picture reads as set.
+    virtual TColoreDesktop Leggi(bool mantieniImmagini) = 0;
     // `sessioneSua`: the session runs this desktop, so a desktop that cannot
-    // take the colour is a failure, not one to skip.
-    virtual void Scrivi(TColor rgb, bool sessioneSua) = 0;
+    // take the colour is a failure, not one to skip. Unless
+    // `mantieniImmagini`, a picture drawn over the colour is turned off in
+    // the same change.
+    virtual void Scrivi(TColor rgb, bool sessioneSua, bool mantieniImmagini) = 0;
     // What Scrivi would meet, without writing.
-    virtual void ProvaScrittura(TColor rgb, bool sessioneSua) = 0;
+    virtual void ProvaScrittura(TColor rgb, bool sessioneSua, bool mantieniImmagini) = 0;
 };

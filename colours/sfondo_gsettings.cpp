@@ -110,12 +110,44 @@ TBackend BackendAggiornato()
                                                     "root-group", gruppo, "defaults-dir", predefiniti, nullptr)));
 }
 
+// The picture keys of the background schemas. GNOME and Cinnamon name the
+// picture by URI and turn it off with the option 'none'; MATE names a file
+// and has no such option: an empty file name is its picture turned off
+// (caja then draws the colour alone).
+constexpr const char *ChiaveOpzioni = "picture-options";
+constexpr const char *OpzioneNessuna = "none";
+constexpr const char *ChiaveUri = "picture-uri";
+constexpr const char *ChiaveUriScura = "picture-uri-dark";
+constexpr const char *ChiaveFile = "picture-filename";
+// MATE draws no background at all, neither colour nor picture, while this
+// is false.
+constexpr const char *ChiaveDisegna = "draw-background";
+// GNOME 42 and later draw picture-uri-dark instead of picture-uri while the
+// session's colour scheme is dark.
+constexpr const char *SchemaInterfaccia = "org.gnome.desktop.interface";
+constexpr const char *ChiaveSchemaColori = "color-scheme";
+constexpr const char *SchemaScuro = "prefer-dark";
+
 struct TSfondoAperto {
     const char *schema = nullptr;
     TImpostazioni impostazioni;
     std::string percorso; // of the schema's keys in the backend, "/org/.../"
     bool haSfumatura = false;
+    bool haOpzioni = false;
+    bool haOpzioneNessuna = false; // picture-options takes 'none'
+    const char *chiaveImmagine = nullptr; // picture-uri or picture-filename
+    bool haUriScura = false;
+    bool haDisegna = false;
 };
+
+bool PrendeValore(GSettingsSchema *schema, const char *chiave, const char *testo)
+{
+    GSettingsSchemaKey *voce = g_settings_schema_get_key(schema, chiave);
+    const TVariant valore(g_variant_ref_sink(g_variant_new_string(testo)));
+    const bool prende = g_settings_schema_key_range_check(voce, valore.get());
+    g_settings_schema_key_unref(voce);
+    return prende;
+}
 
 // g_settings_new() aborts the process when the schema is missing, so look
 // the schema and the key up first.
@@ -130,14 +162,61 @@ TSfondoAperto ApriSchema(const char *id, GSettingsBackend *backend)
     const char *percorso = g_settings_schema_get_path(schema.get());
     if (percorso == nullptr)
         return {};
-    return {id, TImpostazioni(g_settings_new_full(schema.get(), backend, nullptr)), percorso,
-            static_cast<bool>(g_settings_schema_has_key(schema.get(), ChiaveSfumatura))};
+    GSettingsSchema *trovato = schema.get();
+    const auto ha = [trovato](const char *chiave) { return static_cast<bool>(g_settings_schema_has_key(trovato, chiave)); };
+    TSfondoAperto sfondo{id, TImpostazioni(g_settings_new_full(trovato, backend, nullptr)), percorso,
+                         ha(ChiaveSfumatura)};
+    sfondo.haOpzioni = ha(ChiaveOpzioni);
+    sfondo.haOpzioneNessuna = sfondo.haOpzioni && PrendeValore(trovato, ChiaveOpzioni, OpzioneNessuna);
+    sfondo.chiaveImmagine = ha(ChiaveUri) ? ChiaveUri : ha(ChiaveFile) ? ChiaveFile : nullptr;
+    sfondo.haUriScura = ha(ChiaveUriScura);
+    sfondo.haDisegna = ha(ChiaveDisegna);
+    return sfondo;
 }
 
 std::string LeggiTesto(GSettings *impostazioni, const char *chiave)
 {
     const std::unique_ptr<gchar, LiberaTesto> testo(g_settings_get_string(impostazioni, chiave));
     return testo ? testo.get() : "";
+}
+
+// Whether the session's colour scheme is dark, as GNOME's interface schema
+// says; never when that schema is not installed.
+bool ColoriScuri(GSettingsBackend *backend)
+{
+    GSettingsSchemaSource *sorgente = g_settings_schema_source_get_default();
+    if (sorgente == nullptr)
+        return false;
+    const TSchema schema(g_settings_schema_source_lookup(sorgente, SchemaInterfaccia, TRUE));
+    if (!schema || !g_settings_schema_has_key(schema.get(), ChiaveSchemaColori))
+        return false;
+    const TImpostazioni interfaccia(g_settings_new_full(schema.get(), backend, nullptr));
+    return LeggiTesto(interfaccia.get(), ChiaveSchemaColori) == SchemaScuro;
+}
+
+// MATE told not to draw the background draws nothing of it.
+bool NonDisegna(const TSfondoAperto &sfondo)
+{
+    return sfondo.haDisegna && !g_settings_get_boolean(sfondo.impostazioni.get(), ChiaveDisegna);
+}
+
+// The picture drawn over the colour: options other than 'none' (MATE has
+// none) and a picture named in the key in use. A picture named is taken as
+// drawn, as the desktops try to draw it.
+std::optional<TImmagineSfondo> ImmagineDisegnata(const TSfondoAperto &sfondo, GSettingsBackend *backend)
+{
+    if (!sfondo.haOpzioni || sfondo.chiaveImmagine == nullptr)
+        return std::nullopt;
+    GSettings *impostazioni = sfondo.impostazioni.get();
+    const std::string opzioni = LeggiTesto(impostazioni, ChiaveOpzioni);
+    if (opzioni == OpzioneNessuna)
+        return std::nullopt;
+    const char *chiave = sfondo.haUriScura && ColoriScuri(backend) ? ChiaveUriScura : sfondo.chiaveImmagine;
+    const std::string immagine = LeggiTesto(impostazioni, chiave);
+    if (immagine.empty())
+        return std::nullopt;
+    return TImmagineSfondo{std::string(chiave) + " '" + immagine + "', " + ChiaveOpzioni + " '" + opzioni + "'",
+                           opzioni != "centered" && opzioni != "scaled"};
 }
 
 // The desktop keeps the colour as "#rrggbb".
@@ -181,11 +260,6 @@ int ConfrontaChiavi(gconstpointer a, gconstpointer b, gpointer)
     return std::strcmp(static_cast<const char *>(a), static_cast<const char *>(b));
 }
 
-void Aggiungi(GTree *albero, const std::string &chiave, const char *testo)
-{
-    g_tree_insert(albero, g_strdup(chiave.c_str()), g_variant_ref_sink(g_variant_new_string(testo)));
-}
-
 // The group and the key under which the keyfile keeps a setting's path, as
 // the keyfile backend names them: the path under root-path, split at its
 // last "/"; a key right under root-path is in root-group.
@@ -199,9 +273,17 @@ std::pair<std::string, std::string> VoceKeyfile(const TFileKeyfile &keyfile, con
 }
 
 struct TVoce {
-    std::string percorso; // in the backend, "/org/.../primary-color"
-    const char *testo;
+    const TSfondoAperto *sfondo;
+    const char *chiave;
+    TVariant valore;
+
+    std::string Percorso() const { return sfondo->percorso + chiave; } // in the backend, "/org/.../primary-color"
 };
+
+TVoce Voce(const TSfondoAperto &sfondo, const char *chiave, GVariant *valore)
+{
+    return {&sfondo, chiave, TVariant(g_variant_ref_sink(valore))};
+}
 
 // Only these keys change, in the file as it is at this moment. A trial
 // reads and checks the file and its folder as the write would, and writes
@@ -225,9 +307,8 @@ void ScriviNelKeyfile(const TFileKeyfile &keyfile, const std::vector<TVoce> &voc
         if (voci.empty())
             return std::nullopt;
         for (const TVoce &voce : voci) {
-            const auto [gruppo, chiave] = VoceKeyfile(keyfile, voce.percorso);
-            const TVariant valore(g_variant_ref_sink(g_variant_new_string(voce.testo)));
-            const TTesto stampato(g_variant_print(valore.get(), FALSE));
+            const auto [gruppo, chiave] = VoceKeyfile(keyfile, voce.Percorso());
+            const TTesto stampato(g_variant_print(voce.valore.get(), FALSE));
             g_key_file_set_value(file.get(), gruppo.c_str(), chiave.c_str(), stampato.get());
         }
         gsize lunghezza = 0;
@@ -250,7 +331,7 @@ void ScriviNelBackend(GSettingsBackend *backend, const std::vector<TSfondoAperto
     const std::unique_ptr<GTree, LiberaAlbero> albero(g_tree_new_full(
         ConfrontaChiavi, nullptr, g_free, reinterpret_cast<GDestroyNotify>(g_variant_unref)));
     for (const TVoce &voce : voci)
-        Aggiungi(albero.get(), voce.percorso, voce.testo);
+        g_tree_insert(albero.get(), g_strdup(voce.Percorso().c_str()), g_variant_ref(voce.valore.get()));
     if (!G_SETTINGS_BACKEND_GET_CLASS(backend)->write_tree(backend, albero.get(), nullptr))
         NonModificabile(ChiaveColore, sfondi.front(), backend, std::nullopt);
     g_settings_sync();
@@ -263,9 +344,42 @@ void ScriviNelBackend(GSettingsBackend *backend, const std::vector<TSfondoAperto
     }
 }
 
+// What turns off the picture drawn over the colour: 'none' for the options
+// where the schema has it (the picture stays named, for the user to bring
+// back), else an empty file name (MATE). Nothing for a picture already off,
+// so that a lock holding it off refuses nothing.
+std::optional<TVoce> VoceSenzaImmagine(const TSfondoAperto &sfondo)
+{
+    GSettings *impostazioni = sfondo.impostazioni.get();
+    if (sfondo.haOpzioneNessuna) {
+        if (LeggiTesto(impostazioni, ChiaveOpzioni) == OpzioneNessuna)
+            return std::nullopt;
+        return Voce(sfondo, ChiaveOpzioni, g_variant_new_string(OpzioneNessuna));
+    }
+    if (sfondo.chiaveImmagine == nullptr || LeggiTesto(impostazioni, sfondo.chiaveImmagine).empty())
+        return std::nullopt;
+    return Voce(sfondo, sfondo.chiaveImmagine, g_variant_new_string(""));
+}
+
+// Every key that makes the colour show in one schema: the colour, a solid
+// shading, MATE's background drawn again, and unless the site keeps its
+// pictures the picture turned off.
+void AggiungiVoci(std::vector<TVoce> &voci, const TSfondoAperto &sfondo, const std::string &testo, bool mantieniImmagini)
+{
+    voci.push_back(Voce(sfondo, ChiaveColore, g_variant_new_string(testo.c_str())));
+    if (sfondo.haSfumatura)
+        voci.push_back(Voce(sfondo, ChiaveSfumatura, g_variant_new_string(SfumaturaTinta)));
+    if (NonDisegna(sfondo))
+        voci.push_back(Voce(sfondo, ChiaveDisegna, g_variant_new_boolean(TRUE)));
+    if (mantieniImmagini)
+        return;
+    if (auto voce = VoceSenzaImmagine(sfondo))
+        voci.push_back(std::move(*voce));
+}
+
 // Every schema installed takes the colour; a trial checks each step as the
 // write would and writes nothing.
-void ScriviOProva(TColor rgb, bool prova)
+void ScriviOProva(TColor rgb, bool prova, bool mantieniImmagini)
 {
     const TBackend backend = BackendAggiornato();
     std::vector<TSfondoAperto> sfondi;
@@ -284,19 +398,15 @@ void ScriviOProva(TColor rgb, bool prova)
             throw std::runtime_error("Impossibile scrivere il file delle impostazioni " + keyfile->file + ": "
                                      + *mancante);
     }
-    for (const TSfondoAperto &sfondo : sfondi) {
-        if (!g_settings_is_writable(sfondo.impostazioni.get(), ChiaveColore))
-            NonModificabile(ChiaveColore, sfondo, backend.get(), keyfile);
-        if (sfondo.haSfumatura && !g_settings_is_writable(sfondo.impostazioni.get(), ChiaveSfumatura))
-            NonModificabile(ChiaveSfumatura, sfondo, backend.get(), keyfile);
-    }
-
     const std::string testo = TestoGSettings(rgb);
     std::vector<TVoce> voci;
-    for (const TSfondoAperto &sfondo : sfondi) {
-        voci.push_back({sfondo.percorso + ChiaveColore, testo.c_str()});
-        if (sfondo.haSfumatura)
-            voci.push_back({sfondo.percorso + ChiaveSfumatura, SfumaturaTinta});
+    for (const TSfondoAperto &sfondo : sfondi)
+        AggiungiVoci(voci, sfondo, testo, mantieniImmagini);
+    // Every key is checked before any is written: a lock on one leaves
+    // every desktop as it was.
+    for (const TVoce &voce : voci) {
+        if (!g_settings_is_writable(voce.sfondo->impostazioni.get(), voce.chiave))
+            NonModificabile(voce.chiave, *voce.sfondo, backend.get(), keyfile);
     }
     if (keyfile)
         ScriviNelKeyfile(*keyfile, voci, prova);
@@ -306,29 +416,37 @@ void ScriviOProva(TColor rgb, bool prova)
 
 } // namespace
 
-std::optional<TColor> LeggiColoreGSettings(const char *schema)
+TSfondoLetto LeggiSfondoGSettings(const char *schema)
 {
     const TBackend backend = BackendAggiornato();
     const TSfondoAperto sfondo = ApriSchema(schema, backend.get());
     if (!sfondo.impostazioni)
-        return std::nullopt;
+        return {};
+    TSfondoLetto letto;
+    if (NonDisegna(sfondo)) {
+        letto.nonDisegnato = std::string("il desktop non disegna lo sfondo (") + ChiaveDisegna + " di " + schema
+            + " è false)";
+        return letto;
+    }
+    letto.immagine = ImmagineDisegnata(sfondo, backend.get());
     GSettings *impostazioni = sfondo.impostazioni.get();
     const TVariant impostato(g_settings_get_user_value(impostazioni, ChiaveColore));
     if (!impostato || !g_variant_is_of_type(impostato.get(), G_VARIANT_TYPE_STRING))
-        return std::nullopt;
+        return letto;
     if (sfondo.haSfumatura && LeggiTesto(impostazioni, ChiaveSfumatura) != SfumaturaTinta)
-        return std::nullopt;
-    return HexToColor(g_variant_get_string(impostato.get(), nullptr)).value_or(0);
+        return letto;
+    letto.colore = HexToColor(g_variant_get_string(impostato.get(), nullptr)).value_or(0);
+    return letto;
 }
 
-void ScriviColoreGSettings(TColor rgb)
+void ScriviColoreGSettings(TColor rgb, bool mantieniImmagini)
 {
-    ScriviOProva(rgb, false);
+    ScriviOProva(rgb, false, mantieniImmagini);
 }
 
-void ProvaScritturaGSettings(TColor rgb)
+void ProvaScritturaGSettings(TColor rgb, bool mantieniImmagini)
 {
-    ScriviOProva(rgb, true);
+    ScriviOProva(rgb, true, mantieniImmagini);
 }
 
 std::optional<std::string> ProblemaKeyfile()

@@ -18,6 +18,9 @@ constexpr const char *InterfacciaShell = "org.kde.PlasmaShell";
 // keeps the colour.
 constexpr const char *PluginTinta = "org.kde.color";
 constexpr const char *GruppoTinta = "['Wallpaper', 'org.kde.color', 'General']";
+// The picture wallpaper, which shows its own colour around a picture that
+// does not fill the screen.
+constexpr const char *PluginImmagine = "org.kde.image";
 
 // A script takes some tens of milliseconds; a stuck shell is not waited
 // for longer than this.
@@ -115,36 +118,67 @@ void ImpostaAttesaShellPlasma(std::chrono::milliseconds attesa)
     FineAttesa = std::chrono::steady_clock::now() + attesa;
 }
 
-std::optional<TColor> LeggiColorePlasma()
+TSfondoPlasmaLetto LeggiSfondoPlasma(bool mantieniImmagini)
 {
     const TConnessione connessione = ApriShell(true);
     if (!connessione)
-        return std::nullopt;
-    // One line per desktop: its colour, or an empty line for a desktop that
-    // shows another wallpaper.
+        return {};
+    // One line per desktop: "c" and its colour; "i", the colour the picture
+    // plugin shows around its picture, a tab and the picture; or "a" and
+    // another wallpaper's plugin.
     const std::string script = std::string("var righe = [];\n"
                                            "desktops().forEach(function (d) {\n"
-                                           "    d.currentConfigGroup = ")
-        + GruppoTinta + ";\n"
-        + "    righe.push(d.wallpaperPlugin == '" + PluginTinta + "' ? String(d.readConfig('Color')) : '');\n"
-        + "});\n"
+                                           "    if (d.wallpaperPlugin == '")
+        + PluginTinta + "') {\n"
+        + "        d.currentConfigGroup = " + GruppoTinta + ";\n"
+        + "        righe.push('c' + String(d.readConfig('Color')));\n"
+          "        return;\n"
+          "    }\n"
+          "    d.currentConfigGroup = ['Wallpaper', d.wallpaperPlugin, 'General'];\n"
+          "    var immagine = String(d.readConfig('Image', ''));\n"
+          "    var nome = d.wallpaperPlugin + (immagine ? \" '\" + immagine + \"'\" : '');\n"
+          "    if (d.wallpaperPlugin == '"
+        + PluginImmagine + "')\n"
+        + "        righe.push('i' + String(d.readConfig('Color', '')) + '\\t' + nome);\n"
+          "    else\n"
+          "        righe.push('a' + nome);\n"
+          "});\n"
           "print(righe.join('\\n'));\n";
     TErrore errore;
     const auto testo = EseguiScript(connessione.get(), script, errore);
     if (!testo || testo->empty())
-        return std::nullopt;
+        return {};
+    TSfondoPlasmaLetto letto;
     std::optional<TColor> comune;
+    bool tuttiUguali = true;
     std::string_view righe = *testo;
     while (true) {
         const auto fine = righe.find('\n');
-        const auto colore = ColoreDaTesto(righe.substr(0, fine));
+        std::string_view riga = righe.substr(0, fine);
+        const char tipo = riga.empty() ? 'a' : riga.front();
+        riga.remove_prefix(riga.empty() ? 0 : 1);
+        std::optional<TColor> colore;
+        if (tipo == 'c') {
+            colore = ColoreDaTesto(riga);
+        } else {
+            const auto tab = riga.find('\t');
+            const std::string_view nome = tipo == 'i' && tab != std::string_view::npos ? riga.substr(tab + 1) : riga;
+            if (letto.AltroSfondo.empty())
+                letto.AltroSfondo = std::string(nome);
+            // Behind a kept picture the plugin's own colour is the desktop's.
+            if (tipo == 'i' && mantieniImmagini && tab != std::string_view::npos)
+                colore = ColoreDaTesto(riga.substr(0, tab));
+        }
         if (!colore || (comune && *comune != *colore))
-            return std::nullopt;
+            tuttiUguali = false;
         comune = colore;
         if (fine == std::string_view::npos)
-            return comune;
+            break;
         righe.remove_prefix(fine + 1);
     }
+    if (tuttiUguali)
+        letto.Colore = comune;
+    return letto;
 }
 
 namespace {
@@ -171,7 +205,7 @@ void ProvaScritturaPlasma(bool sessionePlasma)
     ShellPerAssegnare(sessionePlasma);
 }
 
-void ScriviColorePlasma(TColor rgb, bool sessionePlasma)
+void ScriviColorePlasma(TColor rgb, bool sessionePlasma, bool mantieniImmagini)
 {
     const TConnessione connessione = ShellPerAssegnare(sessionePlasma);
     if (!connessione)
@@ -182,9 +216,18 @@ void ScriviColorePlasma(TColor rgb, bool sessionePlasma)
     colore += TestoEsadecimale(rgb);
     for (char &c : colore)
         c = static_cast<char>(g_ascii_tolower(c));
-    const std::string script = std::string("desktops().forEach(function (d) {\n"
-                                           "    d.wallpaperPlugin = '")
-        + PluginTinta + "';\n"
+    // A picture the site keeps gets the colour behind it, in the picture
+    // plugin's own settings; every other desktop takes the colour plugin.
+    const std::string script = std::string("desktops().forEach(function (d) {\n")
+        + (mantieniImmagini ? std::string("    if (d.wallpaperPlugin == '") + PluginImmagine
+                                  + "') {\n"
+                                    "        d.currentConfigGroup = ['Wallpaper', '"
+                                  + PluginImmagine + "', 'General'];\n"
+                                  + "        d.writeConfig('Color', '" + colore + "');\n"
+                                  + "        return;\n"
+                                    "    }\n"
+                            : std::string())
+        + "    d.wallpaperPlugin = '" + PluginTinta + "';\n"
         + "    d.currentConfigGroup = " + GruppoTinta + ";\n"
         + "    d.writeConfig('Color', '" + colore + "');\n"
         + "});\n";

@@ -5,8 +5,11 @@
 
 #include <X11/Xutil.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -141,6 +144,115 @@ Pixmap CreaPixmapTinta(Display *display, Window radice, int schermo, unsigned lo
     return pixmap;
 }
 
+// The name of the root's property where this program names the pixmap it
+// left there itself: the only one it may free. The pixmap named by the
+// setters' properties may be another program's own (MATE's file manager
+// names its desktop's pixmap in both), and freeing it, or killing its
+// client, harms that program.
+constexpr const char *ProprietaNostra = "_VELATURO_PMAP_ID";
+
+template <typename T>
+struct LiberaX {
+    void operator()(T *dati) const { XFree(dati); }
+};
+
+// The atoms of a window's _NET_WM_WINDOW_TYPE.
+std::vector<Atom> TipiFinestra(Display *display, Window finestra, Atom proprieta)
+{
+    Atom tipo = None;
+    int formato = 0;
+    unsigned long quanti = 0;
+    unsigned long restanti = 0;
+    unsigned char *dati = nullptr;
+    std::vector<Atom> tipi;
+    if (XGetWindowProperty(display, finestra, proprieta, 0, 32, False, XA_ATOM, &tipo, &formato, &quanti,
+                           &restanti, &dati) == Success
+        && tipo == XA_ATOM && formato == 32) {
+        const auto *atomi = reinterpret_cast<const Atom *>(dati);
+        tipi.assign(atomi, atomi + quanti);
+    }
+    if (dati != nullptr)
+        XFree(dati);
+    return tipi;
+}
+
+std::vector<Window> Figlie(Display *display, Window finestra)
+{
+    Window radice = None;
+    Window madre = None;
+    Window *figlie = nullptr;
+    unsigned quante = 0;
+    if (!XQueryTree(display, finestra, &radice, &madre, &figlie, &quante))
+        return {};
+    const std::unique_ptr<Window, LiberaX<Window>> libera(figlie);
+    return std::vector<Window>(figlie, figlie + quante);
+}
+
+bool Visibile(Display *display, Window finestra)
+{
+    XWindowAttributes attributi{};
+    return XGetWindowAttributes(display, finestra, &attributi) && attributi.map_state == IsViewable;
+}
+
+std::string NomeFinestra(Display *display, Window finestra)
+{
+    XClassHint classe{};
+    std::string nome;
+    if (XGetClassHint(display, finestra, &classe)) {
+        nome = classe.res_class != nullptr ? classe.res_class : "";
+        if (classe.res_name != nullptr)
+            XFree(classe.res_name);
+        if (classe.res_class != nullptr)
+            XFree(classe.res_class);
+    }
+    char numero[32];
+    std::snprintf(numero, sizeof numero, "0x%lx", finestra);
+    return nome.empty() ? std::string("finestra ") + numero : nome + " (finestra " + numero + ")";
+}
+
+// A mapped window of type desktop (a file manager's desktop: caja,
+// xfdesktop, nautilus-desktop, pcmanfm) covers the root: what the root shows
+// is hidden under it. A window manager that reparents puts the client one
+// level down, in its frame.
+std::optional<std::string> FinestraDesktop(Display *display, Window radice)
+{
+    const Atom tipo = XInternAtom(display, "_NET_WM_WINDOW_TYPE", True);
+    const Atom desktop = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DESKTOP", True);
+    if (tipo == None || desktop == None)
+        return std::nullopt;
+    const auto eDesktop = [&](Window finestra) {
+        for (const Atom atomo : TipiFinestra(display, finestra, tipo)) {
+            if (atomo == desktop)
+                return true;
+        }
+        return false;
+    };
+    for (const Window cornice : Figlie(display, radice)) {
+        if (!Visibile(display, cornice))
+            continue;
+        if (eDesktop(cornice))
+            return NomeFinestra(display, cornice);
+        for (const Window finestra : Figlie(display, cornice)) {
+            if (eDesktop(finestra) && Visibile(display, finestra))
+                return NomeFinestra(display, finestra);
+        }
+    }
+    return std::nullopt;
+}
+
+bool PixmapTinta(Display *display, Pixmap pixmap, int schermo)
+{
+    Window radice = None;
+    int x = 0;
+    int y = 0;
+    unsigned larghezza = 0;
+    unsigned altezza = 0;
+    unsigned bordo = 0;
+    unsigned profondita = 0;
+    return XGetGeometry(display, pixmap, &radice, &x, &y, &larghezza, &altezza, &bordo, &profondita)
+        && larghezza == 1 && altezza == 1 && profondita == static_cast<unsigned>(DefaultDepth(display, schermo));
+}
+
 } // namespace
 
 void MostraColoreSessioneX11(TColor rgb)
@@ -152,15 +264,17 @@ void MostraColoreSessioneX11(TColor rgb)
 
     const int schermo = DefaultScreen(d);
     const Window radice = RootWindow(d, schermo);
-    char *nomi[] = {const_cast<char *>("_XROOTPMAP_ID"), const_cast<char *>("ESETROOT_PMAP_ID")};
-    Atom atomi[2] = {None, None};
-    XInternAtoms(d, nomi, 2, False, atomi);
+    char *nomi[] = {const_cast<char *>("_XROOTPMAP_ID"), const_cast<char *>("ESETROOT_PMAP_ID"),
+                    const_cast<char *>(ProprietaNostra)};
+    Atom atomi[3] = {None, None, None};
+    XInternAtoms(d, nomi, 3, False, atomi);
     const Atom rootPmap = atomi[0];
     const Atom esetrootPmap = atomi[1];
+    const Atom nostraPmap = atomi[2];
 
     // Keep the pixmap alive after this connection closes, also when this
     // process is killed half-way: the properties never name a pixmap that
-    // is gone. The next setter frees it through the properties below.
+    // is gone. The next run frees it through the properties below.
     XSetCloseDownMode(d, RetainPermanent);
 
     // Reading, freeing and replacing the previous pixmap is one step for
@@ -170,23 +284,45 @@ void MostraColoreSessioneX11(TColor rgb)
     // its own: its two requests go out with the others.
     XGrabServer(d);
 
+    // A desktop window drawn over the root hides whatever the root shows;
+    // its program draws the background, and may name its own pixmap in the
+    // properties: the root is left to it.
+    if (FinestraDesktop(d, radice)) {
+        XUngrabServer(d);
+        XSync(d, False);
+        return;
+    }
+
     // Compositors paint the root from the pixmap named in these properties.
-    // A pixmap named by both was left by a previous setter that kept its
-    // resources on exit; it is freed once ours has taken its place.
+    // Only a pixmap this program left there is freed, once ours has taken
+    // its place: the one named in our own property as well as in both of
+    // the setters' (a setter that came later has replaced them, and frees
+    // ours itself by their protocol), and still a pixmap of one pixel.
+    // Freeing it ends the client that kept it, which held nothing else.
     const Pixmap precedente = LeggiPixmap(d, radice, rootPmap);
-    const bool lasciato = precedente != None && precedente == LeggiPixmap(d, radice, esetrootPmap);
+    const bool nostro = precedente != None && precedente == LeggiPixmap(d, radice, esetrootPmap)
+        && precedente == LeggiPixmap(d, radice, nostraPmap) && PixmapTinta(d, precedente, schermo);
 
     const Pixmap tinta = CreaPixmapTinta(d, radice, schermo, PixelDelColore(d, schermo, rgb));
-    for (const Atom proprieta : {rootPmap, esetrootPmap}) {
+    for (const Atom proprieta : {rootPmap, esetrootPmap, nostraPmap}) {
         XChangeProperty(d, radice, proprieta, XA_PIXMAP, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char *>(&tinta), 1);
     }
     XSetWindowBackgroundPixmap(d, radice, tinta);
     XClearWindow(d, radice);
-    if (lasciato)
+    if (nostro)
         XKillClient(d, precedente);
     XUngrabServer(d);
     XSync(d, False);
+}
+
+std::optional<std::string> FinestraDesktopX11()
+{
+    const TConnessioneX11 connessione;
+    Display *d = connessione.Schermo();
+    if (d == nullptr)
+        return std::nullopt;
+    return FinestraDesktop(d, DefaultRootWindow(d));
 }
 
 std::optional<TColor> LeggiColoreSessioneX11()
@@ -206,15 +342,7 @@ std::optional<TColor> LeggiColoreSessioneX11()
 
     // A pixmap of one pixel is a solid colour; a bigger one is taken for a
     // picture. A stale id fails here, its error ignored.
-    Window radicePixmap = None;
-    int x = 0;
-    int y = 0;
-    unsigned larghezza = 0;
-    unsigned altezza = 0;
-    unsigned bordo = 0;
-    unsigned profondita = 0;
-    if (!XGetGeometry(d, pixmap, &radicePixmap, &x, &y, &larghezza, &altezza, &bordo, &profondita)
-        || larghezza != 1 || altezza != 1 || profondita != static_cast<unsigned>(DefaultDepth(d, schermo)))
+    if (!PixmapTinta(d, pixmap, schermo))
         return std::nullopt;
     XImage *immagine = XGetImage(d, pixmap, 0, 0, 1, 1, AllPlanes, ZPixmap);
     if (immagine == nullptr)

@@ -18,7 +18,8 @@
 // channel "xfce4-desktop", under /backdrop/screenN/monitorNAME/workspaceN/:
 // rgba1 (four doubles, red, green, blue and alpha from 0 to 1) is the
 // colour, color-style (0 solid, 1 and 2 gradients, 3 transparent) how it is
-// drawn. The xfconf daemon answers on the session bus; the desktop redraws
+// drawn; image-style (0 none, 1 centred, 2 tiled, 3 stretched, 4 scaled, 5
+// zoomed, 6 spanning) how the picture last-image is drawn over it. The xfconf daemon answers on the session bus; the desktop redraws
 // as soon as a property changes. The daemon is asked only when it already
 // runs: D-Bus would otherwise start it, and it would outlive this program
 // and create Xfce's settings folder on a machine where Xfce never ran.
@@ -32,6 +33,15 @@ constexpr const char *CanaleDesktop = "xfce4-desktop";
 constexpr const char *ProprietaColore = "rgba1";
 constexpr const char *ProprietaStile = "color-style";
 constexpr gint32 StileTinta = 0;
+constexpr const char *ProprietaStileImmagine = "image-style";
+constexpr const char *ProprietaImmagine = "last-image";
+constexpr gint32 SenzaImmagine = 0;
+// A background with no image-style is drawn by xfdesktop 4.18 zoomed, and
+// one with no last-image with xfdesktop's own picture: a desktop that never
+// chose its picture shows one.
+constexpr gint32 StileImmaginePredefinito = 5;
+constexpr gint32 StileCentrato = 1;
+constexpr gint32 StileScalato = 4;
 
 // Every wait on the bus is bounded: a logon never hangs on a stuck daemon.
 constexpr int AttesaMassimaMs = 5000;
@@ -228,62 +238,126 @@ std::optional<gint32> Intero(GVariant *valore)
     return g_variant_get_int32(valore);
 }
 
+std::optional<std::string> Testo(GVariant *valore)
+{
+    if (valore == nullptr || !g_variant_is_of_type(valore, G_VARIANT_TYPE_STRING))
+        return std::nullopt;
+    return std::string(g_variant_get_string(valore, nullptr));
+}
+
+TVariant Proprieta(GVariant *proprieta, const std::string &nome)
+{
+    return TVariant(g_variant_lookup_value(proprieta, nome.c_str(), nullptr));
+}
+
+// image-style as xfdesktop takes it, its default when absent.
+gint32 StileImmagine(GVariant *proprieta, const std::string &cartella)
+{
+    const TVariant stile = Proprieta(proprieta, cartella + ProprietaStileImmagine);
+    return Intero(stile.get()).value_or(StileImmaginePredefinito);
+}
+
+// The picture one background draws over its colour: a style other than none
+// and a picture that is not an empty name.
+std::optional<TImmagineSfondo> ImmagineDisegnata(GVariant *proprieta, const std::string &cartella)
+{
+    const TVariant stile = Proprieta(proprieta, cartella + ProprietaStileImmagine);
+    const TVariant immagine = Proprieta(proprieta, cartella + ProprietaImmagine);
+    const auto numero = Intero(stile.get());
+    const auto nome = Testo(immagine.get());
+    const gint32 disegnato = numero.value_or(StileImmaginePredefinito);
+    if (disegnato == SenzaImmagine || (nome && nome->empty()))
+        return std::nullopt;
+    std::string chiavi = std::string(ProprietaStileImmagine) + " "
+        + (numero ? std::to_string(*numero)
+                  : "non impostato (xfdesktop usa " + std::to_string(StileImmaginePredefinito) + ")")
+        + " in " + cartella + ", " + ProprietaImmagine
+        + (nome ? " '" + *nome + "'" : std::string(" non impostata (xfdesktop usa la sua immagine predefinita)"));
+    return TImmagineSfondo{std::move(chiavi), disegnato != StileCentrato && disegnato != StileScalato};
+}
+
+// The picture of the backgrounds: the first that hides its colour wholly,
+// else the first drawn at all.
+std::optional<TImmagineSfondo> ImmagineDeiSfondi(GVariant *proprieta)
+{
+    std::optional<TImmagineSfondo> prima;
+    for (const std::string &cartella : SfondiPresenti(proprieta)) {
+        auto immagine = ImmagineDisegnata(proprieta, cartella);
+        if (immagine && immagine->copre)
+            return immagine;
+        if (immagine && !prima)
+            prima = std::move(immagine);
+    }
+    return prima;
+}
+
+// The properties an assignment writes, as SetProperty takes them: the
+// colour, solid, and unless the site keeps its pictures no picture where one
+// is drawn (last-image stays, for the user to bring back).
+std::vector<TProprieta> ProprietaDaScrivere(GVariant *proprieta, TColor rgb, bool mantieniImmagini)
+{
+    std::vector<TProprieta> scritte;
+    for (const std::string &cartella : SfondiPresenti(proprieta)) {
+        scritte.push_back({cartella + ProprietaColore, RgbaDaColore(rgb)});
+        scritte.push_back({cartella + ProprietaStile, g_variant_new_int32(StileTinta)});
+        if (!mantieniImmagini && StileImmagine(proprieta, cartella) != SenzaImmagine)
+            scritte.push_back({cartella + ProprietaStileImmagine, g_variant_new_int32(SenzaImmagine)});
+    }
+    return scritte;
+}
+
 } // namespace
 
-std::optional<TColor> LeggiColoreXfce()
+TSfondoLetto LeggiSfondoXfce()
 {
     const TXfconf xfconf = ApriXfconf();
     if (!xfconf.proprieta)
-        return std::nullopt;
+        return {};
     GVariant *proprieta = xfconf.proprieta.get();
+    TSfondoLetto letto{std::nullopt, ImmagineDeiSfondi(proprieta)};
     std::optional<TColor> comune;
     for (const std::string &cartella : SfondiPresenti(proprieta)) {
-        const TVariant rgba(g_variant_lookup_value(proprieta, (cartella + ProprietaColore).c_str(), nullptr));
-        const TVariant stile(g_variant_lookup_value(proprieta, (cartella + ProprietaStile).c_str(), nullptr));
+        const TVariant rgba = Proprieta(proprieta, cartella + ProprietaColore);
+        const TVariant stile = Proprieta(proprieta, cartella + ProprietaStile);
         const auto colore = ColoreDaRgba(rgba.get());
         if (!colore || Intero(stile.get()) != StileTinta || (comune && *comune != *colore))
-            return std::nullopt;
+            return letto;
         comune = colore;
     }
-    return comune;
+    letto.colore = comune;
+    return letto;
 }
 
-void ScriviColoreXfce(TColor rgb)
+void ScriviColoreXfce(TColor rgb, bool mantieniImmagini)
 {
     const TXfconf xfconf = ApriXfconf();
     if (!xfconf.proprieta)
         return;
-    std::vector<TProprieta> proprieta;
-    for (const std::string &cartella : SfondiPresenti(xfconf.proprieta.get())) {
-        proprieta.push_back({cartella + ProprietaColore, RgbaDaColore(rgb)});
-        proprieta.push_back({cartella + ProprietaStile, g_variant_new_int32(StileTinta)});
-    }
-    ImpostaProprieta(xfconf.connessione.get(), proprieta, xfconf.proprieta.get());
+    ImpostaProprieta(xfconf.connessione.get(), ProprietaDaScrivere(xfconf.proprieta.get(), rgb, mantieniImmagini),
+                     xfconf.proprieta.get());
 }
 
-void ProvaScritturaXfce()
+void ProvaScritturaXfce(bool mantieniImmagini)
 {
     const TXfconf xfconf = ApriXfconf();
     if (!xfconf.proprieta)
         return;
-    for (const std::string &cartella : SfondiPresenti(xfconf.proprieta.get())) {
-        for (const char *nome : {ProprietaColore, ProprietaStile}) {
-            const std::string proprieta = cartella + nome;
-            TErrore errore;
-            const TVariant bloccata
-                = ChiamaXfconf(xfconf.connessione.get(), "IsPropertyLocked",
-                               g_variant_new("(ss)", CanaleDesktop, proprieta.c_str()), G_VARIANT_TYPE("(b)"), errore);
-            if (!bloccata) {
-                g_dbus_error_strip_remote_error(errore.get());
-                throw std::runtime_error("Impossibile scrivere la proprietà " + proprieta + " del canale xfconf "
-                                         + CanaleDesktop + ": " + (errore ? errore->message : "nessuna risposta"));
-            }
-            gboolean valore = FALSE;
-            g_variant_get(bloccata.get(), "(b)", &valore);
-            if (valore)
-                throw std::runtime_error("Impossibile scrivere la proprietà " + proprieta + " del canale xfconf "
-                                         + CanaleDesktop + ": la proprietà è bloccata dall'amministratore");
+    // The colour does not matter to a lock; the values are never sent.
+    for (const TProprieta &scritta : ProprietaDaScrivere(xfconf.proprieta.get(), 0, mantieniImmagini)) {
+        const TVariant valore(g_variant_ref_sink(scritta.valore));
+        TErrore errore;
+        const TVariant bloccata
+            = ChiamaXfconf(xfconf.connessione.get(), "IsPropertyLocked",
+                           g_variant_new("(ss)", CanaleDesktop, scritta.nome.c_str()), G_VARIANT_TYPE("(b)"), errore);
+        if (!bloccata) {
+            g_dbus_error_strip_remote_error(errore.get());
+            throw std::runtime_error("Impossibile scrivere la proprietà " + scritta.nome + " del canale xfconf "
+                                     + CanaleDesktop + ": " + (errore ? errore->message : "nessuna risposta"));
         }
+        gboolean chiusa = FALSE;
+        g_variant_get(bloccata.get(), "(b)", &chiusa);
+        if (chiusa)
+            throw std::runtime_error("Impossibile scrivere la proprietà " + scritta.nome + " del canale xfconf "
+                                     + CanaleDesktop + ": la proprietà è bloccata dall'amministratore");
     }
 }
-

@@ -1,6 +1,7 @@
 target_sources(velaturo_colours PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/desktop_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sfondo_desktop_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/immagine_desktop_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/chiave_registro_windows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sessione_desktop_windows.cpp
 )

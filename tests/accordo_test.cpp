@@ -134,7 +134,10 @@ const std::vector<TStato> Stati = {
     {"ColourDiffers", {ColoreAzzurro, Acceso}, Gnome, {}, false, 0, true},
     {"ColourTheSame",
      {ColoreAzzurro, Acceso},
-     [](const TScrivania &s) { s.ScriviKeyfile("[org/gnome/desktop/background]\nprimary-color='#00a0ff'\n"); },
+     // The colour shows: no picture over it (Debian's default draws one).
+     [](const TScrivania &s) {
+         s.ScriviKeyfile("[org/gnome/desktop/background]\nprimary-color='#00a0ff'\npicture-options='none'\n");
+     },
      {}, false, 0, false},
     {"SwitchOff", {ColoreAzzurro, {2, Switch, "0", 12}}, Gnome, {}, false, 0, false},
     {"NoColourStored", {Acceso}, Gnome, {}, false, 0, false},

@@ -53,7 +53,6 @@ TEST_F(AvvioTest, SwitchOnWithDifferentColoursAssignsTheDesktop)
 
     EXPECT_EQ(vista.Eventi, (Eventi{"Desktop 102030", "Corvida 00FF80", "Switch on", "Desktop 00FF80"}));
     EXPECT_EQ(LeggiPrimaryColor(), "#00ff80");
-    EXPECT_EQ(PixelRadice(), RGBColore(0x00, 0xFF, 0x80));
     EXPECT_EQ(frmMain->ColoreDesktop(), RGBColore(0x00, 0xFF, 0x80));
     // Nothing is written: the switch already reads "1".
     EXPECT_EQ(tabella.Righe(), (std::vector<TRiga>{{1, Colore, "#00ff80", 12}, {2, Switch, "1", 12}}));

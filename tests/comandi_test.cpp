@@ -117,7 +117,6 @@ TEST_F(ComandiTest, WithTheSwitchOnTheDesktopFollowsTheStoredColour)
     comandi().edtColoreFondoCorvidaExit("#00a0ff");
     EXPECT_EQ(vista.Eventi, (Eventi{"Corvida 00A0FF", "Desktop 00A0FF"}));
     EXPECT_EQ(LeggiPrimaryColor(), "#00a0ff");
-    EXPECT_EQ(PixelRadice(), RGBColore(0x00, 0xA0, 0xFF));
 }
 
 TEST_F(ComandiTest, TheBoxPreviewsWhatIsAColourAndEscapePutsBackTheHeldOne)

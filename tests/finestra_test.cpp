@@ -342,7 +342,6 @@ TEST_F(FinestraTest, StartUpWithTheSwitchOnChecksTheBoxAndRunsItsCommand)
         EXPECT_EQ(LeggiPrimaryColor(), caso.desktopDopo);
         EXPECT_EQ(EdtWindows()->text(), caso.edtWindows);
         EXPECT_EQ(ShpWindows(), QColor(0x00, 0xFF, 0x80));
-        EXPECT_EQ(PixelRadice(), RGBColore(0x00, 0xFF, 0x80));
         EXPECT_EQ(tabella.Righe(), (Righe{RigaColore, RigaSwitch}));
     }
 }
@@ -429,7 +428,6 @@ TEST_F(FinestraTest, TypedColourIsPreviewedThenStoredOnLeavingAndFollowedByTheDe
         EXPECT_EQ(EdtWindows()->text(), caso.edtWindowsDopo);
         if (caso.switchAcceso) {
             EXPECT_EQ(ShpWindows(), QColor(0x00, 0xA0, 0xFF));
-            EXPECT_EQ(PixelRadice(), RGBColore(0x00, 0xA0, 0xFF));
         }
     }
 }
@@ -492,7 +490,6 @@ TEST_F(FinestraTest, AssignButtonAssignsTheCorvidaColourEvenWhenTheDesktopHasIt)
         Apri();
         Clicca("btnAssegnaFondoCorvidaAWindows");
         EXPECT_EQ(LeggiPrimaryColor(), "#00ff80");
-        EXPECT_EQ(PixelRadice(), RGBColore(0x00, 0xFF, 0x80));
         EXPECT_EQ(EdtWindows()->text(), "00FF80");
         EXPECT_EQ(ShpWindows(), QColor(0x00, 0xFF, 0x80));
         EXPECT_EQ(tabella.Righe(), Righe{RigaColore});
@@ -563,7 +560,6 @@ TEST_F(FinestraTest, ComingBackFromAnotherProgramShowsWhatIsStoredWithoutStoring
     // What the window assigns is what is stored now.
     Clicca("btnAssegnaFondoCorvidaAWindows");
     EXPECT_EQ(LeggiPrimaryColor(), "#00a0ff");
-    EXPECT_EQ(PixelRadice(), RGBColore(0x00, 0xA0, 0xFF));
 
     // Switched off elsewhere: a new colour is stored and not assigned.
     ScriveAltroProcesso("UPDATE TABX SET TESTO = '0' WHERE CODICE = 2;");

@@ -70,6 +70,10 @@ protected:
         ImpostaChiaveSfondo(SchemaGnome, "primary-color", "#102030");
         ImpostaChiaveSfondo(SchemaCinnamon, "primary-color", "#405060");
         ImpostaChiaveSfondo(SchemaMate, "primary-color", "#708090");
+        // Desks whose colour shows: no picture over it.
+        ImpostaChiaveSfondo(SchemaGnome, "picture-options", "none");
+        ImpostaChiaveSfondo(SchemaCinnamon, "picture-options", "none");
+        ImpostaChiaveSfondo(SchemaMate, "picture-filename", "");
     }
     void TearDown() override
     {
@@ -118,17 +122,16 @@ TEST_F(SfondoDesktopTest, EveryDesktopPresentKeepsTheColourAsASolidBackground)
         EXPECT_EQ(ValoreNelKeyfile(gruppo, "primary-color"), "#ff8000");
     }
 
-    // Every background present, and nothing else: the pictures stay.
+    // Every background present, and nothing else: the pictures are turned
+    // off and stay named.
     for (const std::string &sfondo : {SfondoA0, SfondoA1, SfondoB0, SfondoB1}) {
         SCOPED_TRACE(sfondo);
         EXPECT_EQ(xfconf->Rgba(sfondo), Rgba(arancio));
         EXPECT_EQ(xfconf->Intero(sfondo + "color-style"), 0);
-        EXPECT_EQ(xfconf->Intero(sfondo + "image-style"), 5);
+        EXPECT_EQ(xfconf->Intero(sfondo + "image-style"), 0);
         EXPECT_EQ(xfconf->Testo(sfondo + "last-image"), "/usr/share/backgrounds/xfce/xfce-blue.jpg");
     }
     EXPECT_EQ(xfconf->Proprieta(), proprietaPrima);
-
-    EXPECT_EQ(PixelRadice(), arancio);
 }
 
 TEST_F(SfondoDesktopTest, XfceThatNeverRanGetsNoBackgroundsOfItsOwn)
@@ -231,6 +234,7 @@ TEST_F(SfondoDesktopTest, LockedXfceSettingsAreReportedAndTheSessionKeepsItsColo
 {
     ASSERT_TRUE(DisplayDisponibile());
     ASSERT_TRUE(BusXfconf(true).has_value());
+    const TVariabileAmbiente nudo("XDG_CURRENT_DESKTOP", std::nullopt);
     AssegnaColoreDesktop(RGBColore(0, 0, 255));
 
     // The administrator's channel holds one background of colour 102030.
@@ -249,8 +253,170 @@ TEST_F(SfondoDesktopTest, LockedXfceSettingsAreReportedAndTheSessionKeepsItsColo
     }
     EXPECT_EQ(PixelRadice(), RGBColore(0, 0, 255));
 
+    // Its background names no picture style: xfdesktop draws its own
+    // picture zoomed over the colour.
     const TVariabileAmbiente desktop("XDG_CURRENT_DESKTOP", "XFCE");
-    EXPECT_EQ(ColoreDesktopSessione().value_or(0), RGBColore(0x10, 0x20, 0x30));
+    const auto letto = DesktopDellaSessione()->LeggiColore();
+    EXPECT_EQ(letto.Colore, std::nullopt);
+    EXPECT_EQ(letto.Motivo, "un'immagine copre il colore: image-style non impostato (xfdesktop usa 5) in "
+                            "/backdrop/screen0/monitorVirtual-1/workspace0/, last-image non impostata (xfdesktop usa "
+                            "la sua immagine predefinita)");
+    const auto desktopSito = DesktopDellaSessione();
+    desktopSito->ImpostaMantieniImmagini(true);
+    EXPECT_EQ(desktopSito->LeggiColore().Colore, RGBColore(0x10, 0x20, 0x30));
+}
+
+TEST_F(SfondoDesktopTest, XfcePicturesOfEveryBackgroundMakeTheColourUnknownUnlessTheSiteKeepsThem)
+{
+    const TVariabileAmbiente desktop("XDG_CURRENT_DESKTOP", "XFCE");
+    const TColor colore = RGBColore(0xC0, 0xD0, 0xE0);
+    const std::string immagine = "/usr/share/backgrounds/xfce/xfce-blue.jpg";
+    struct TCaso {
+        std::optional<int> stile; // of SfondoB1; nothing: not set
+        std::optional<std::string> ultima; // its last-image; nothing: not set
+        const char *inizio; // of Immagine; "" for no picture
+        std::string chiavi;
+    };
+    const std::string dove = " in " + SfondoB1 + ", last-image '" + immagine + "'";
+    const std::vector<TCaso> casi = {
+        {0, immagine, "", ""},
+        {5, std::string(), "", ""},
+        {1, immagine, "un'immagine lascia il colore visibile intorno: ", "image-style 1" + dove},
+        {2, immagine, "un'immagine copre il colore: ", "image-style 2" + dove},
+        {3, immagine, "un'immagine copre il colore: ", "image-style 3" + dove},
+        {4, immagine, "un'immagine lascia il colore visibile intorno: ", "image-style 4" + dove},
+        {5, immagine, "un'immagine copre il colore: ", "image-style 5" + dove},
+        {6, immagine, "un'immagine copre il colore: ", "image-style 6" + dove},
+        {std::nullopt, immagine, "un'immagine copre il colore: ", "image-style non impostato (xfdesktop usa 5)" + dove},
+        {5, std::nullopt, "un'immagine copre il colore: ",
+         "image-style 5 in " + SfondoB1 + ", last-image non impostata (xfdesktop usa la sua immagine predefinita)"},
+    };
+    for (const TCaso &caso : casi) {
+        SCOPED_TRACE(caso.chiavi.empty() ? "no picture" : caso.chiavi);
+        xfconf->Svuota();
+        for (const std::string &sfondo : {SfondoA0, SfondoA1, SfondoB0, SfondoB1})
+            xfconf->ImpostaSfondo(sfondo, colore, 0);
+        if (caso.stile)
+            xfconf->ImpostaIntero(SfondoB1 + "image-style", *caso.stile);
+        else
+            xfconf->Azzera(SfondoB1 + "image-style");
+        if (caso.ultima)
+            xfconf->ImpostaTesto(SfondoB1 + "last-image", *caso.ultima);
+        for (const bool mantieni : {false, true}) {
+            SCOPED_TRACE(mantieni);
+            const auto letto = [mantieni] {
+                const auto sessione = DesktopDellaSessione();
+                sessione->ImpostaMantieniImmagini(mantieni);
+                return sessione->LeggiColore();
+            }();
+            if (caso.chiavi.empty()) {
+                EXPECT_EQ(letto.Colore, colore);
+                EXPECT_EQ(letto.Immagine, "");
+            } else if (mantieni) {
+                EXPECT_EQ(letto.Colore, colore);
+                EXPECT_EQ(letto.Immagine, caso.inizio + caso.chiavi);
+            } else {
+                EXPECT_EQ(letto.Colore, std::nullopt);
+                EXPECT_EQ(letto.Immagine, "un'immagine copre il colore: " + caso.chiavi);
+                EXPECT_EQ(letto.Motivo, letto.Immagine);
+            }
+        }
+    }
+}
+
+TEST_F(SfondoDesktopTest, XfceAssignmentTurnsOffEveryPictureInTheSameBatchUnlessTheSiteKeepsThem)
+{
+    for (const bool mantieni : {false, true}) {
+        SCOPED_TRACE(mantieni ? "pictures kept" : "pictures turned off");
+        xfconf->Svuota();
+        PreparaXfce();
+        const auto desktop = DesktopDellaSessione();
+        desktop->ImpostaMantieniImmagini(mantieni);
+        desktop->ProvaAssegnazione(RGBColore(255, 128, 0));
+        desktop->AssegnaColore(RGBColore(255, 128, 0));
+        for (const std::string &sfondo : {SfondoA0, SfondoA1, SfondoB1}) {
+            SCOPED_TRACE(sfondo);
+            EXPECT_EQ(xfconf->Rgba(sfondo), Rgba(RGBColore(255, 128, 0)));
+            EXPECT_EQ(xfconf->Intero(sfondo + "image-style"), mantieni ? 5 : 0);
+            EXPECT_EQ(xfconf->Testo(sfondo + "last-image"), "/usr/share/backgrounds/xfce/xfce-blue.jpg");
+        }
+        const TVariabileAmbiente xfce("XDG_CURRENT_DESKTOP", "XFCE");
+        EXPECT_EQ(desktop->LeggiColore().Colore, RGBColore(255, 128, 0));
+    }
+}
+
+// ---- The X root: painted only where no desktop draws it, and never
+// freeing another program's pixmap ----
+
+TEST_F(SfondoDesktopTest, TheRootStepNeverFreesAnotherProgramsPixmapAndFreesItsOwnNextTime)
+{
+    ASSERT_TRUE(DisplayDisponibile());
+    const TVariabileAmbiente nudo("XDG_CURRENT_DESKTOP", std::nullopt);
+    NuovaSessioneX11();
+    const TPixmapAltrui altrui;
+    ASSERT_TRUE(altrui.Vivo());
+
+    AssegnaColoreDesktop(RGBColore(0x12, 0x34, 0x56));
+    EXPECT_TRUE(altrui.Vivo()) << "the pixmap of another client was freed, or the client killed";
+    EXPECT_EQ(PixelRadice(), RGBColore(0x12, 0x34, 0x56));
+    const auto nostro = PixmapNominata("_XROOTPMAP_ID");
+    ASSERT_TRUE(nostro.has_value());
+    EXPECT_NE(*nostro, altrui.Pixmap());
+    EXPECT_EQ(PixmapNominata("ESETROOT_PMAP_ID"), nostro);
+
+    // The next run frees the pixmap this program left there.
+    AssegnaColoreDesktop(RGBColore(0x65, 0x43, 0x21));
+    EXPECT_FALSE(PixmapEsiste(*nostro));
+    EXPECT_NE(PixmapNominata("_XROOTPMAP_ID"), nostro);
+    EXPECT_EQ(PixelRadice(), RGBColore(0x65, 0x43, 0x21));
+    EXPECT_TRUE(altrui.Vivo());
+}
+
+TEST_F(SfondoDesktopTest, TheRootIsLeftToADesktopProgram)
+{
+    ASSERT_TRUE(DisplayDisponibile());
+    // A session that runs a known desktop: that desktop draws the background.
+    for (const char *nome : {"GNOME", "MATE", "XFCE", "X-Cinnamon"}) {
+        SCOPED_TRACE(nome);
+        NuovaSessioneX11();
+        const TVariabileAmbiente desktop("XDG_CURRENT_DESKTOP", std::string(nome));
+        AssegnaColoreDesktop(RGBColore(0x00, 0xA0, 0xFF));
+        EXPECT_EQ(PixmapNominata("_XROOTPMAP_ID"), std::nullopt);
+    }
+
+    // A bare session with a desktop window over the root (caja, xfdesktop,
+    // pcmanfm): the root is left, and its colour is not what shows. The
+    // assignment says so, naming the window, before anything is written.
+    const TVariabileAmbiente nudo("XDG_CURRENT_DESKTOP", std::nullopt);
+    MostraColoreSessioneX11(RGBColore(0x33, 0x66, 0x99));
+    const auto prima = PixmapNominata("_XROOTPMAP_ID");
+    {
+        const TFinestraDesktop finestra;
+        ImpostaPrimaryColor("#102030");
+        for (const bool prova : {true, false}) {
+            SCOPED_TRACE(prova ? "trial" : "assignment");
+            try {
+                const auto desktop = DesktopDellaSessione();
+                if (prova)
+                    desktop->ProvaAssegnazione(RGBColore(0x00, 0xA0, 0xFF));
+                else
+                    desktop->AssegnaColore(RGBColore(0x00, 0xA0, 0xFF));
+                ADD_FAILURE() << "no failure";
+            } catch (const std::runtime_error &errore) {
+                EXPECT_NE(std::string(errore.what()).find("una finestra del desktop (Scrivania (finestra 0x"),
+                          std::string::npos)
+                    << errore.what();
+            }
+        }
+        EXPECT_EQ(LeggiPrimaryColor(), "#102030");
+        EXPECT_EQ(PixmapNominata("_XROOTPMAP_ID"), prima);
+        const auto letto = DesktopDellaSessione()->LeggiColore();
+        EXPECT_EQ(letto.Colore, std::nullopt);
+        EXPECT_NE(letto.Motivo.find("una finestra del desktop (Scrivania (finestra 0x"), std::string::npos)
+            << letto.Motivo;
+    }
+    AssegnaColoreDesktop(RGBColore(0x00, 0xA0, 0xFF));
+    EXPECT_EQ(PixelRadice(), RGBColore(0x00, 0xA0, 0xFF));
 }
 
 // ---- In a process of its own: which schemas are installed, which
@@ -342,7 +508,10 @@ TEST(SfondoDesktopProcessoTest, DesktopsThatAreNotInstalledAreSkippedSilently)
 TEST(SfondoDesktopProcessoTest, DconfThatCannotCommitTheWriteIsAFailure)
 {
     ASSERT_TRUE(DisplayDisponibile());
-    AssegnaColoreDesktop(RGBColore(0, 0, 255));
+    {
+        const TVariabileAmbiente nudo("XDG_CURRENT_DESKTOP", std::nullopt);
+        AssegnaColoreDesktop(RGBColore(0, 0, 255));
+    }
 
     // The session's desktop stays as it was.
     QTemporaryDir casa;
@@ -461,7 +630,9 @@ TEST(SfondoDesktopProcessoTest, AKillAtAnyMomentLeavesTheSettingsWholeAndTheNext
         const auto colore = ValoreNelKeyfile("org/gnome/desktop/background", "primary-color");
         EXPECT_TRUE(colore == "#00a0ff" || colore == "#ff8000") << colore.value_or("(none)");
         EXPECT_EQ(ValoreNelKeyfile("org/gnome/desktop/background", "picture-uri"), "file:///casa.png");
-        EXPECT_EQ(ValoreNelKeyfile("org/mate/desktop/background", "picture-filename"), "/casa.png");
+        // MATE's picture was turned off by the first write, the only way it
+        // has (GNOME's stays named, with picture-options 'none').
+        EXPECT_EQ(ValoreNelKeyfile("org/mate/desktop/background", "picture-filename"), "");
     }
 
     QProcess ultimo;

@@ -118,7 +118,10 @@ TEST_F(SincronizzaTest, ANewSessionGetsTheColourWhateverAnotherDesktopKeeps)
 
         const TEsito esito = Sincronizza(Argomenti(ServerFirebird().Parametri("12")), ambiente);
         EXPECT_EQ(esito.codice, 0) << esito.errori;
-        EXPECT_EQ(PixelRadice(), RGBColore(0x00, 0xA0, 0xFF));
+        // The root is painted only in the bare session; Xfce draws its own.
+        if (!desktop) {
+            EXPECT_EQ(PixelRadice(), RGBColore(0x00, 0xA0, 0xFF));
+        }
         EXPECT_EQ(xfconf.Rgba(sfondo), azzurro);
         EXPECT_EQ(xfconf.Intero(sfondo + "color-style"), 0);
         EXPECT_EQ(xfconf.Testo(sfondo + "last-image"), "/usr/share/backgrounds/xfce/xfce-blue.jpg");
@@ -584,8 +587,11 @@ TEST_F(SincronizzaTest, AFrozenDesktopEndsTheSilentModeAfterItsTimeLimit)
 {
     tabella.Inserisci({1, Colore, "00A0FF", 12});
     tabella.Inserisci({2, Switch, "1", 12});
+    // A bare X session: its root window is the desktop the sync paints.
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
     const TProcessoFermo fermo(PidServerX());
-    const TEsito esito = Sincronizza(Argomenti(ServerFirebird().Parametri("12") + " dbtimeout 1"));
+    const TEsito esito = Sincronizza(Argomenti(ServerFirebird().Parametri("12") + " dbtimeout 1"), ambiente);
     EXPECT_EQ(esito.codice, 1);
     EXPECT_EQ(esito.errori, "Impossibile inizializzare Velaturo:\nAvvio non concluso entro 31 secondi: il desktop non "
                             "risponde (display " + std::string(std::getenv("DISPLAY")) + ")\n");

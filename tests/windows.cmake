@@ -67,6 +67,7 @@ gtest_discover_tests(parameter_tests ${VELATURO_DISCOVERY}
 # the property as a single value.)
 add_executable(sfondo_desktop_windows_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/windows/sfondo_desktop_windows_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/windows/immagine_desktop_windows_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
 )
 target_compile_definitions(sfondo_desktop_windows_tests PRIVATE
@@ -175,6 +176,18 @@ if(TARGET velaturo_pacchetto)
         FIXTURES_REQUIRED Firebird
         RUN_SERIAL TRUE
         TIMEOUT 240)
+
+    # A desktop picture and the logon's /sync as a person sees the screen:
+    # Wine's desktop in a virtual desktop of its own, read from the X side,
+    # with a striped picture as the user's Wallpaper, turned off by the sync
+    # or, with mantieni_immagine 1, kept. It changes the user's desktop
+    # values and reads the screen: alone.
+    add_test(NAME immagine_desktop_schermo_windows
+             COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/windows/immagine_desktop_schermo_test.py ${CMAKE_BINARY_DIR})
+    set_tests_properties(immagine_desktop_schermo_windows PROPERTIES
+        FIXTURES_REQUIRED Firebird
+        RUN_SERIAL TRUE
+        TIMEOUT 300)
 
     if(TARGET velaturo_msi)
         add_test(NAME msi_windows

@@ -60,7 +60,7 @@ TfrmMain::TfrmMain(TAvvioParallelo &avvio)
     : FComandi(avvio.Stato(), *this), FDpi(DpiDiSistema()), FCarattere(CreaCarattereFinestra(FDpi))
 {
     static const bool controlliComuni = [] {
-        const INITCOMMONCONTROLSEX controlli = {sizeof controlli, ICC_STANDARD_CLASSES};
+        const INITCOMMONCONTROLSEX controlli = {sizeof controlli, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
         return InitCommonControlsEx(&controlli);
     }();
     (void)controlliComuni;
@@ -77,6 +77,7 @@ TfrmMain::TfrmMain(TAvvioParallelo &avvio)
         return;
     }
     CreaControlli(FFinestra, FCarattere.get(), FDpi);
+    CreaSuggerimenti();
     SetWindowSubclass(Controllo(edtColoreFondoCorvida), ProceduraCasellaCorvida, 0,
                       reinterpret_cast<DWORD_PTR>(this));
     Centra();
@@ -108,6 +109,44 @@ HWND TfrmMain::Controllo(TControllo id) const
 std::string TfrmMain::TestoCorvida() const
 {
     return TestoDi(Controllo(edtColoreFondoCorvida));
+}
+
+// One tooltip for the desktop colour's box and its swatch, as the Qt window
+// has: why the colour is not known, or the picture drawn over it. A tool
+// with no text shows nothing.
+void TfrmMain::CreaSuggerimenti()
+{
+    FSuggerimenti = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, FFinestra, nullptr,
+                                    Istanza(), nullptr);
+    if (FSuggerimenti == nullptr)
+        return;
+    // A long path wraps instead of running off the screen.
+    SendMessageW(FSuggerimenti, TTM_SETMAXTIPWIDTH, 0, Scala(400, FDpi));
+    for (const TControllo controllo : {edtColoreFondoWindows, shpColoreFondoWindows}) {
+        TTTOOLINFOW strumento = {};
+        strumento.cbSize = TTTOOLINFOW_V2_SIZE;
+        strumento.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        strumento.hwnd = FFinestra;
+        strumento.uId = reinterpret_cast<UINT_PTR>(Controllo(controllo));
+        strumento.lpszText = const_cast<wchar_t *>(L"");
+        SendMessageW(FSuggerimenti, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&strumento));
+    }
+}
+
+void TfrmMain::MostraSuggerimentoDesktop(const std::string &testo)
+{
+    if (FSuggerimenti == nullptr)
+        return;
+    std::wstring largo = Utf8InUtf16(testo);
+    for (const TControllo controllo : {edtColoreFondoWindows, shpColoreFondoWindows}) {
+        TTTOOLINFOW strumento = {};
+        strumento.cbSize = TTTOOLINFOW_V2_SIZE;
+        strumento.hwnd = FFinestra;
+        strumento.uId = reinterpret_cast<UINT_PTR>(Controllo(controllo));
+        strumento.lpszText = largo.data();
+        SendMessageW(FSuggerimenti, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&strumento));
+    }
 }
 
 // The client area is 480 x 246 at 96 dots per inch; the frame comes around
@@ -312,13 +351,20 @@ void TfrmMain::MostraColoreDesktop(TColor colore)
     const TColor rgb = ColorToRGB(colore);
     SetWindowTextW(Controllo(edtColoreFondoWindows), Utf8InUtf16(TestoEsadecimale(rgb)).c_str());
     ImpostaRiempimento(Controllo(shpColoreFondoWindows), static_cast<COLORREF>(rgb));
+    MostraSuggerimentoDesktop("");
 }
 
-// Shown like the Qt window's, without the tooltip.
-void TfrmMain::MostraColoreDesktopIgnoto(const std::string &)
+// Said where the colour is shown, as the Qt window does.
+void TfrmMain::MostraImmagineDesktop(const std::string &immagine)
+{
+    MostraSuggerimentoDesktop(immagine);
+}
+
+void TfrmMain::MostraColoreDesktopIgnoto(const std::string &motivo)
 {
     SetWindowTextW(Controllo(edtColoreFondoWindows), Utf8InUtf16(TestoColoreIgnoto).c_str());
     ImpostaRiempimento(Controllo(shpColoreFondoWindows), NessunColore);
+    MostraSuggerimentoDesktop(motivo);
 }
 
 void TfrmMain::MostraColoreCorvida(TColor colore)

@@ -37,6 +37,7 @@ public:
 
     void MostraColoreDesktop(TColor colore) override;
     void MostraColoreDesktopIgnoto(const std::string &motivo) override;
+    void MostraImmagineDesktop(const std::string &immagine) override;
     void MostraColoreCorvida(TColor colore) override;
     void MostraAssegnazioneAutomatica(bool attiva) override;
     void MostraAnteprimaCorvida(TColor rgb) override;
@@ -54,6 +55,8 @@ private:
     void EnterSulPulsante();
     HWND Controllo(TControllo id) const;
     std::string TestoCorvida() const;
+    void CreaSuggerimenti();
+    void MostraSuggerimentoDesktop(const std::string &testo);
     void Centra();
 
     struct TEliminaCarattere
@@ -66,5 +69,8 @@ private:
     std::unique_ptr<std::remove_pointer_t<HFONT>, TEliminaCarattere> FCarattere;
     HWND FFinestra = nullptr;
     HWND FFocus = nullptr; // the control that had the focus when the window was left
+    // The tooltip of the desktop colour's box and swatch; the window, its
+    // owner, destroys it.
+    HWND FSuggerimenti = nullptr;
     std::unique_ptr<TAvvisiCambi> FAvvisi; // ends first
 };

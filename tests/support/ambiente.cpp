@@ -88,7 +88,7 @@ void ScriviKeyfile(const std::optional<std::string> &colore)
     fs::create_directories(percorso.parent_path());
     std::ofstream file(percorso, std::ios::trunc);
     if (colore)
-        file << "[org/gnome/desktop/background]\nprimary-color='" << *colore << "'\n";
+        file << "[org/gnome/desktop/background]\nprimary-color='" << *colore << "'\npicture-options='none'\n";
 }
 
 TVariabileAmbiente::TVariabileAmbiente(const char *nome, const std::optional<std::string> &valore)

@@ -36,7 +36,8 @@ private:
 
 // primary-color as the keyfile holds it ("#rrggbb"), or nothing.
 std::optional<std::string> ColoreNelKeyfile();
-// Writes the keyfile with this primary-color, or with no entry.
+// Writes the keyfile with this primary-color and no picture over it
+// (GNOME's picture-options 'none'), or with no entry.
 void ScriviKeyfile(const std::optional<std::string> &colore);
 
 // Sets an environment variable, or removes it, until destroyed.

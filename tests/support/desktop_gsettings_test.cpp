@@ -65,6 +65,7 @@ std::optional<std::string> LeggiPrimaryColor()
 
 void ImpostaPrimaryColor(const std::string &testo)
 {
+    ImpostaChiaveSfondo(SchemaGnome, "picture-options", "none");
     ImpostaChiaveSfondo(SchemaGnome, "primary-color", testo);
 }
 

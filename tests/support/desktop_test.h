@@ -20,7 +20,9 @@ void ImpostaChiaveSfondo(const std::string &schema, const std::string &chiave, c
 // Puts the key back to the schema's default, as if the user never set it.
 void AzzeraChiaveSfondo(const std::string &schema, const std::string &chiave);
 
-// GNOME's primary-color.
+// GNOME's primary-color. It is set with no picture over it
+// (picture-options 'none'), as a user who chose a solid colour has it: the
+// desktop then shows it.
 std::optional<std::string> LeggiPrimaryColor();
 void ImpostaPrimaryColor(const std::string &testo);
 
@@ -39,6 +41,47 @@ double QuotaSchermoColore(const std::string &display, TColor colore);
 // compositors.
 void NuovaSessioneX11();
 
+// The pixmap a root window property names (_XROOTPMAP_ID, ...), and whether
+// a pixmap still exists on the server.
+std::optional<unsigned long> PixmapNominata(const std::string &proprieta);
+bool PixmapEsiste(unsigned long pixmap);
+
+// Another X client that keeps a picture of its own on the root, as a desktop
+// program does (MATE's file manager): a pixmap it created, kept beyond its
+// connection (RetainPermanent), named in _XROOTPMAP_ID and ESETROOT_PMAP_ID.
+// The client lives as long as this object.
+class TPixmapAltrui
+{
+public:
+    TPixmapAltrui();
+    ~TPixmapAltrui();
+    TPixmapAltrui(const TPixmapAltrui &) = delete;
+    TPixmapAltrui &operator=(const TPixmapAltrui &) = delete;
+
+    unsigned long Pixmap() const { return FPixmap; }
+    // Whether the client is still connected and its pixmap still there.
+    bool Vivo() const;
+
+private:
+    struct _XDisplay *FDisplay;
+    unsigned long FPixmap;
+    bool FPersa = false;
+};
+
+// A mapped window of type _NET_WM_WINDOW_TYPE_DESKTOP covering the screen, as
+// a file manager's desktop maps one; unmapped and gone with this object.
+class TFinestraDesktop
+{
+public:
+    TFinestraDesktop();
+    ~TFinestraDesktop();
+    TFinestraDesktop(const TFinestraDesktop &) = delete;
+    TFinestraDesktop &operator=(const TFinestraDesktop &) = delete;
+
+private:
+    struct _XDisplay *FDisplay;
+};
+
 // The processes whose environment holds VOCE ("NAME=value"): what a child
 // given that entry left running, daemons included.
 std::vector<int> ProcessiConVoceAmbiente(const std::string &voce);
@@ -55,11 +98,14 @@ public:
 
     // Removes every property of the channel.
     void Svuota();
-    // One background as the desktop keeps it, under a folder such as
+    // One background of a colour and no picture (image-style 0), as the
+    // desktop keeps it, under a folder such as
     // "/backdrop/screen0/monitorVirtual-1/workspace0/".
     void ImpostaSfondo(const std::string &cartella, TColor colore, int stile);
     void ImpostaIntero(const std::string &proprieta, int valore);
     void ImpostaTesto(const std::string &proprieta, const std::string &valore);
+    // Removes one property.
+    void Azzera(const std::string &proprieta);
 
     // rgba1 as four numbers; nothing when it is not an array of doubles.
     std::optional<std::vector<double>> Rgba(const std::string &cartella) const;

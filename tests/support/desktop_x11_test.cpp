@@ -1,5 +1,6 @@
 #include "tests/support/desktop_test.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -88,6 +89,129 @@ void NuovaSessioneX11()
     XSetWindowBackground(d, radice, BlackPixel(d, DefaultScreen(d)));
     XClearWindow(d, radice);
     XSync(d, False);
+}
+
+namespace {
+
+int IgnoraErrore(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+void SegnaPersa(Display *, void *persa)
+{
+    *static_cast<bool *>(persa) = true;
+}
+
+int IgnoraErroreConnessione(Display *)
+{
+    return 0;
+}
+
+} // namespace
+
+std::optional<unsigned long> PixmapNominata(const std::string &proprieta)
+{
+    const std::unique_ptr<Display, ChiudiDisplay> display(XOpenDisplay(nullptr));
+    if (!display)
+        throw std::runtime_error("no X display for the test");
+    Display *d = display.get();
+    const Atom atomo = XInternAtom(d, proprieta.c_str(), True);
+    if (atomo == None)
+        return std::nullopt;
+    Atom tipo = None;
+    int formato = 0;
+    unsigned long quanti = 0;
+    unsigned long restanti = 0;
+    unsigned char *dati = nullptr;
+    std::optional<unsigned long> pixmap;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), atomo, 0, 1, False, XA_PIXMAP, &tipo, &formato, &quanti,
+                           &restanti, &dati) == Success
+        && tipo == XA_PIXMAP && quanti == 1)
+        pixmap = *reinterpret_cast<Pixmap *>(dati);
+    if (dati != nullptr)
+        XFree(dati);
+    return pixmap;
+}
+
+bool PixmapEsiste(unsigned long pixmap)
+{
+    const std::unique_ptr<Display, ChiudiDisplay> display(XOpenDisplay(nullptr));
+    if (!display)
+        throw std::runtime_error("no X display for the test");
+    const XErrorHandler precedente = XSetErrorHandler(IgnoraErrore);
+    Window radice = None;
+    int x = 0;
+    int y = 0;
+    unsigned larghezza = 0;
+    unsigned altezza = 0;
+    unsigned bordo = 0;
+    unsigned profondita = 0;
+    const bool esiste = XGetGeometry(display.get(), pixmap, &radice, &x, &y, &larghezza, &altezza, &bordo, &profondita);
+    XSync(display.get(), False);
+    XSetErrorHandler(precedente);
+    return esiste;
+}
+
+TPixmapAltrui::TPixmapAltrui() : FDisplay(XOpenDisplay(nullptr))
+{
+    if (FDisplay == nullptr)
+        throw std::runtime_error("no X display for the test");
+    // A client killed by the code under test must not end the test.
+    XSetIOErrorHandler(IgnoraErroreConnessione);
+    XSetIOErrorExitHandler(FDisplay, SegnaPersa, &FPersa);
+    const int schermo = DefaultScreen(FDisplay);
+    const Window radice = RootWindow(FDisplay, schermo);
+    XSetCloseDownMode(FDisplay, RetainPermanent);
+    // Bigger than one pixel: a picture.
+    FPixmap = XCreatePixmap(FDisplay, radice, 64, 64, static_cast<unsigned>(DefaultDepth(FDisplay, schermo)));
+    for (const char *nome : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"}) {
+        XChangeProperty(FDisplay, radice, XInternAtom(FDisplay, nome, False), XA_PIXMAP, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(&FPixmap), 1);
+    }
+    XSync(FDisplay, False);
+}
+
+TPixmapAltrui::~TPixmapAltrui()
+{
+    if (!FPersa) {
+        // Its resources go with it, as the test leaves the server.
+        XSetCloseDownMode(FDisplay, DestroyAll);
+        XSync(FDisplay, False);
+    }
+    XCloseDisplay(FDisplay);
+}
+
+bool TPixmapAltrui::Vivo() const
+{
+    if (FPersa)
+        return false;
+    XSync(FDisplay, False);
+    return !FPersa && PixmapEsiste(FPixmap);
+}
+
+TFinestraDesktop::TFinestraDesktop() : FDisplay(XOpenDisplay(nullptr))
+{
+    if (FDisplay == nullptr)
+        throw std::runtime_error("no X display for the test");
+    const int schermo = DefaultScreen(FDisplay);
+    const Window finestra = XCreateSimpleWindow(FDisplay, RootWindow(FDisplay, schermo), 0, 0,
+                                                static_cast<unsigned>(DisplayWidth(FDisplay, schermo)),
+                                                static_cast<unsigned>(DisplayHeight(FDisplay, schermo)), 0, 0,
+                                                WhitePixel(FDisplay, schermo));
+    const Atom tipo = XInternAtom(FDisplay, "_NET_WM_WINDOW_TYPE", False);
+    const Atom desktop = XInternAtom(FDisplay, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
+    XChangeProperty(FDisplay, finestra, tipo, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(&desktop), 1);
+    XClassHint classe{const_cast<char *>("scrivania"), const_cast<char *>("Scrivania")};
+    XSetClassHint(FDisplay, finestra, &classe);
+    XMapWindow(FDisplay, finestra);
+    XSync(FDisplay, False);
+}
+
+TFinestraDesktop::~TFinestraDesktop()
+{
+    XCloseDisplay(FDisplay);
 }
 
 std::vector<int> ProcessiConVoceAmbiente(const std::string &voce)

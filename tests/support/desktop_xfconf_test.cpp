@@ -82,6 +82,11 @@ void TXfconfTest::Svuota()
     }
 }
 
+void TXfconfTest::Azzera(const std::string &proprieta)
+{
+    Chiama(FConnessione, "ResetProperty", g_variant_new("(ssb)", Canale, proprieta.c_str(), FALSE), nullptr);
+}
+
 void TXfconfTest::ImpostaSfondo(const std::string &cartella, TColor colore, int stile)
 {
     GVariantBuilder componenti;
@@ -90,6 +95,7 @@ void TXfconfTest::ImpostaSfondo(const std::string &cartella, TColor colore, int 
         g_variant_builder_add(&componenti, "v", g_variant_new_double(valore / 255.0));
     Imposta(FConnessione, cartella + "rgba1", g_variant_builder_end(&componenti));
     ImpostaIntero(cartella + "color-style", stile);
+    ImpostaIntero(cartella + "image-style", 0);
 }
 
 void TXfconfTest::ImpostaIntero(const std::string &proprieta, int valore)

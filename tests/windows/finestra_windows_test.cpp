@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -470,6 +471,100 @@ TEST_F(FinestraWindows, MostraIDueColoriAllAvvio)
 
 // The system's DPI setting (Wine keeps it in the user's LogPixels), set for
 // the programs started while this lives.
+// The text of a control's tooltip in the program's window: the window's
+// own tooltip control (owned by it), asked through memory of the program's
+// process, since a tooltip's messages carry pointers.
+std::optional<std::string> Suggerimento(HWND finestra, HWND controllo)
+{
+    struct TRicerca
+    {
+        HWND proprietaria;
+        HWND trovato = nullptr;
+    } ricerca{finestra};
+    EnumWindows(
+        [](HWND candidata, LPARAM dati) -> BOOL {
+            auto &ricerca = *reinterpret_cast<TRicerca *>(dati);
+            wchar_t classe[64] = {};
+            GetClassNameW(candidata, classe, static_cast<int>(std::size(classe)));
+            if (GetWindow(candidata, GW_OWNER) == ricerca.proprietaria && lstrcmpiW(classe, L"tooltips_class32") == 0)
+                ricerca.trovato = candidata;
+            return ricerca.trovato == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&ricerca));
+    if (ricerca.trovato == nullptr)
+        return std::nullopt;
+    DWORD id = 0;
+    GetWindowThreadProcessId(finestra, &id);
+    const THandle processo(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id));
+    if (!processo)
+        return std::nullopt;
+    constexpr std::size_t Caratteri = 1024;
+    struct TRemoto
+    {
+        TTTOOLINFOW strumento;
+        wchar_t testo[Caratteri];
+    };
+    const auto libera = [&](void *p) { VirtualFreeEx(processo.get(), p, 0, MEM_RELEASE); };
+    const std::unique_ptr<void, decltype(libera)> memoria(
+        VirtualAllocEx(processo.get(), nullptr, sizeof(TRemoto), MEM_COMMIT, PAGE_READWRITE), libera);
+    if (!memoria)
+        return std::nullopt;
+    auto *remoto = static_cast<TRemoto *>(memoria.get());
+    TRemoto locale = {};
+    locale.strumento.cbSize = TTTOOLINFOW_V2_SIZE;
+    locale.strumento.hwnd = finestra;
+    locale.strumento.uId = reinterpret_cast<UINT_PTR>(controllo);
+    locale.strumento.lpszText = remoto->testo;
+    if (!WriteProcessMemory(processo.get(), remoto, &locale, sizeof locale, nullptr))
+        return std::nullopt;
+    SendMessageW(ricerca.trovato, TTM_GETTEXTW, Caratteri, reinterpret_cast<LPARAM>(&remoto->strumento));
+    if (!ReadProcessMemory(processo.get(), remoto, &locale, sizeof locale, nullptr))
+        return std::nullopt;
+    locale.testo[Caratteri - 1] = L'\0';
+    return Utf8(locale.testo);
+}
+
+// A value of the user's "Control Panel\Desktop", put back as it was when
+// the object goes.
+class TValoreDesktop
+{
+public:
+    TValoreDesktop(const wchar_t *nome, const std::wstring &testo) : FNome(nome), FSalvato(Leggi(nome))
+    {
+        Scrivi(nome, testo);
+    }
+    TValoreDesktop(const TValoreDesktop &) = delete;
+    TValoreDesktop &operator=(const TValoreDesktop &) = delete;
+    ~TValoreDesktop()
+    {
+        if (FSalvato)
+            Scrivi(FNome, *FSalvato);
+        else
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", FNome);
+    }
+
+    static std::optional<std::wstring> Leggi(const wchar_t *nome)
+    {
+        wchar_t valore[512] = {};
+        DWORD dimensione = sizeof valore;
+        if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", nome, RRF_RT_REG_SZ, nullptr, valore,
+                         &dimensione)
+            != ERROR_SUCCESS)
+            return std::nullopt;
+        return valore;
+    }
+
+private:
+    static void Scrivi(const wchar_t *nome, const std::wstring &testo)
+    {
+        RegSetKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", nome, REG_SZ, testo.c_str(),
+                        static_cast<DWORD>((testo.size() + 1) * sizeof(wchar_t)));
+    }
+
+    const wchar_t *FNome;
+    std::optional<std::wstring> FSalvato;
+};
+
 class TDpiDiSistema
 {
 public:
@@ -511,6 +606,33 @@ const wchar_t *ClasseWin32(TTipoControllo tipo)
 
 // Every control where the layout puts it, at the system's DPI setting, with
 // its caption, its settings and its place in the keyboard order.
+// A picture over the desktop colour: the box shows '?' and the box and its
+// swatch say why in their tooltip; assigning the Corvida colour turns the
+// picture off, and the colour shows with nothing to say.
+TEST_F(FinestraWindows, UnImmagineSulDesktopSiDiceNelSuggerimento)
+{
+    const TValoreDesktop immagine(L"Wallpaper", L"C:\\img\\strisce.bmp");
+    const TValoreDesktop stile(L"WallpaperStyle", L"2");
+    const TValoreDesktop affianca(L"TileWallpaper", L"0");
+    Memorizza("#00a0ff", "0");
+    ASSERT_TRUE(FFinestra = Avvia());
+
+    EXPECT_TRUE(Mostra(edtColoreFondoWindows, "?"));
+    const std::string motivo = "un'immagine copre il colore: Wallpaper 'C:\\img\\strisce.bmp' "
+                               "(HKEY_CURRENT_USER\\Control Panel\\Desktop), allungata (WallpaperStyle 2, "
+                               "TileWallpaper 0)";
+    EXPECT_EQ(Suggerimento(FFinestra, Controllo(edtColoreFondoWindows)), motivo);
+    EXPECT_EQ(Suggerimento(FFinestra, Controllo(shpColoreFondoWindows)), motivo);
+
+    AttendiChe(InPrimoPiano(FFinestra), 2000);
+    Clicca(Controllo(btnAssegnaFondoCorvidaAWindows));
+    EXPECT_TRUE(Mostra(edtColoreFondoWindows, "00A0FF")) << FProgramma->Descrizione();
+    EXPECT_EQ(Suggerimento(FFinestra, Controllo(edtColoreFondoWindows)), "");
+    EXPECT_EQ(Suggerimento(FFinestra, Controllo(shpColoreFondoWindows)), "");
+    EXPECT_EQ(TValoreDesktop::Leggi(L"Wallpaper"), L"");
+    EXPECT_EQ(SfondoNelRegistro(), "0 160 255");
+}
+
 TEST_F(FinestraWindows, IControlliSonoDoveLiMetteLaDisposizioneAiDpiDelSistema)
 {
     constexpr int dpi = 144;
