@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/avvisi_cambi.h"
 #include "app/stato_main.h"
 #include "app/vista_differita.h"
+#include "cambi/avvisi_cambi.h"
 #include "colours/desktop.h"
 #include "parameters/parametri.h"
 #include "settings/archivio_impostazioni.h"

@@ -4,13 +4,14 @@
 #include "app/vista_muta.h"
 #include "app/stato_main.h"
 #include "app/testo_avvio.h"
-#include "app/attesa_notifiche.h"
-#include "app/ciclo_eventi.h"
+#include "cambi/attesa_notifiche.h"
+#include "cambi/segui_cambi.h"
 #include "follow/fine_sessione.h"
 #include "follow/istanza_unica.h"
 #include "parameters/parametri.h"
 #include "reports/rapporto.h"
 #include "settings/archivio_tabx.h"
+#include "settings/canale_cambi_firebird.h"
 #include "settings/database.h"
 #include "settings/fine_processo.h"
 #include "silent/limiti_silenziosi.h"
@@ -96,8 +97,8 @@ void Segui(const std::optional<std::string> &testo, TDesktop &desktop)
         };
 
         TAttesaNotifiche attesa;
-        const TFineCiclo fine = SeguiEventi(
-            parametri.Connessione, parametri.CodiceUtente, riallinea, attesa, Avviso);
+        const TFineCiclo fine = SeguiCambi(
+            CanaleCambiFirebird(parametri.Connessione, parametri.CodiceUtente), riallinea, attesa, Avviso);
         if (fine.tipo == TFineCiclo::TTipo::EventiImpossibili)
             Avviso(fine.motivo + "; il colore resta quello assegnato all'accesso");
     } catch (const std::exception &errore) {
