@@ -1,8 +1,9 @@
 #include "logon/segui.h"
 
-#include "app/attesa_notifiche.h"
-#include "app/ciclo_eventi.h"
+#include "cambi/attesa_notifiche.h"
+#include "cambi/segui_cambi.h"
 #include "logon/avvio_logon.h"
+#include "settings/canale_cambi_firebird.h"
 #include "settings/fine_processo.h"
 
 #include <exception>
@@ -34,7 +35,8 @@ void SeguiDopoIlLogon(const TParametri &parametri, TStatoMain &stato, TDesktop &
     };
     const auto avviso = [&resoconto](const std::string &riga) { resoconto.Avviso(riga); };
     TAttesaNotifiche attesa;
-    const TFineCiclo fine = SeguiEventi(parametri.Connessione, parametri.CodiceUtente, riallinea, attesa, avviso);
+    const TFineCiclo fine = SeguiCambi(CanaleCambiFirebird(parametri.Connessione, parametri.CodiceUtente), riallinea,
+                                       attesa, avviso);
     if (fine.tipo == TFineCiclo::TTipo::EventiImpossibili)
         resoconto.Avviso(fine.motivo + "; il colore resta quello assegnato all'accesso");
 }

@@ -88,7 +88,7 @@ velaturo_service_tests(settings_tests impostazioni_test.cpp)
 velaturo_service_tests(desktop_tests sfondo_linux_test.cpp sfondo_desktop_test.cpp)
 add_dependencies(desktop_tests sonda_desktop)
 velaturo_service_tests(startup_tests avvio_test.cpp comandi_test.cpp sincronizza_test.cpp caricamento_test.cpp
-                       accordo_test.cpp ciclo_eventi_test.cpp)
+                       accordo_test.cpp segui_cambi_reale_test.cpp)
 # The follow mode: a server restart and the tries after it take longer.
 add_executable(follow_tests segui_test.cpp support/main_test.cpp)
 target_link_libraries(follow_tests PRIVATE velaturo_test_support Qt6::Network)
@@ -99,9 +99,10 @@ gtest_discover_tests(follow_tests
         RESOURCE_LOCK servizi
         ENVIRONMENT "VELATURO_BUILD_DIR=${CMAKE_BINARY_DIR}"
         TIMEOUT 300)
-# The follower's reconnection rule as a table: no services.
-add_executable(follow_rule_tests ritardo_riconnessione_test.cpp)
-target_link_libraries(follow_rule_tests PRIVATE velaturo_app GTest::gtest_main)
+# The follower's rules as tables, its reconnection's backoff and its loop
+# against a channel of the tests' own: no services, and nothing but cambi/.
+add_executable(follow_rule_tests ritardo_riconnessione_test.cpp segui_cambi_test.cpp)
+target_link_libraries(follow_rule_tests PRIVATE velaturo_cambi GTest::gtest_main)
 gtest_discover_tests(follow_rule_tests)
 # The Plasma session and a session no backend knows. A test that starts the
 # shell again waits as plasma-server does, up to 180 s on a cold loaded

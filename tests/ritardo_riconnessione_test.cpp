@@ -1,4 +1,4 @@
-#include "app/ritardo_riconnessione.h"
+#include "cambi/ritardo_riconnessione.h"
 
 #include <gtest/gtest.h>
 

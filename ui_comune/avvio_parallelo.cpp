@@ -1,5 +1,7 @@
 #include "ui_comune/avvio_parallelo.h"
 
+#include "settings/canale_cambi_firebird.h"
+
 #include <utility>
 
 TAvvioParallelo::TAvvioParallelo(std::optional<std::string> parametri, TDesktop &desktop,
@@ -38,5 +40,6 @@ std::unique_ptr<TAvvisiCambi> TAvvioParallelo::SeguiCambi(std::function<void()> 
 {
     if (!Concluso() || FErrore || !FLetti)
         return nullptr;
-    return std::make_unique<TAvvisiCambi>(FLetti->Connessione, FLetti->CodiceUtente, std::move(avvisa));
+    return std::make_unique<TAvvisiCambi>(CanaleCambiFirebird(FLetti->Connessione, FLetti->CodiceUtente),
+                                          std::move(avvisa));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/avvisi_cambi.h"
 #include "app/stato_main.h"
+#include "cambi/avvisi_cambi.h"
 #include "ui_comune/vista_differita.h"
 #include "colours/desktop.h"
 #include "parameters/parametri.h"

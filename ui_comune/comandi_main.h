@@ -2,6 +2,7 @@
 
 #include "app/stato_main.h"
 #include "app/vista_main.h"
+#include "common/segnalazione.h"
 
 #include <exception>
 #include <functional>
@@ -20,10 +21,9 @@ enum class TTasto { Invio, Esc, Altro };
 class TComandiMain
 {
 public:
-    // Where a failure nobody asked for goes (ImpostazioniCambiate): one
-    // line, by default to the system's log as a notice.
-    using TSegnalazione = std::function<void(const std::string &riga)>;
-
+    // `segnala` is where a failure nobody asked for goes
+    // (ImpostazioniCambiate): one line, by default to the system's log as a
+    // notice.
     TComandiMain(TStatoMain &stato, TVistaFinestra &vista, TSegnalazione segnala = SegnalaNelRegistro);
     TComandiMain(const TComandiMain &) = delete;
     TComandiMain &operator=(const TComandiMain &) = delete;

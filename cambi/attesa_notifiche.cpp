@@ -1,4 +1,4 @@
-#include "app/attesa_notifiche.h"
+#include "cambi/attesa_notifiche.h"
 
 void TAttesaNotifiche::Notifica(TMotivo motivo)
 {

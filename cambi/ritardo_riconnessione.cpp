@@ -1,4 +1,4 @@
-#include "app/ritardo_riconnessione.h"
+#include "cambi/ritardo_riconnessione.h"
 
 #include <algorithm>
 #include <random>
@@ -15,10 +15,15 @@ std::chrono::milliseconds RitardoRiconnessione(int tentativo, double caso)
     return RitardoMinimo + std::chrono::milliseconds(static_cast<long long>(caso * static_cast<double>(ampiezza)));
 }
 
-std::chrono::milliseconds RitardoRiconnessioneCasuale(int tentativo)
+double CasoRiconnessione()
 {
     // Seeded from the system, so that desks started from the same image at
     // the same moment draw differently.
     static std::mt19937_64 generatore{std::random_device{}()};
-    return RitardoRiconnessione(tentativo, std::uniform_real_distribution<double>(0.0, 1.0)(generatore));
+    return std::uniform_real_distribution<double>(0.0, 1.0)(generatore);
+}
+
+std::chrono::milliseconds RitardoRiconnessioneCasuale(int tentativo)
+{
+    return RitardoRiconnessione(tentativo, CasoRiconnessione());
 }

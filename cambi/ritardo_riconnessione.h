@@ -19,5 +19,8 @@ inline constexpr std::chrono::milliseconds RitardoMassimo{60000};
 
 std::chrono::milliseconds RitardoRiconnessione(int tentativo, double caso);
 
-// The same with a random value of the process's own generator.
+// A random value in [0, 1) of the process's own generator, for `caso`.
+double CasoRiconnessione();
+
+// The same with CasoRiconnessione.
 std::chrono::milliseconds RitardoRiconnessioneCasuale(int tentativo);

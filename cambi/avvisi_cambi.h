@@ -1,18 +1,18 @@
 #pragma once
 
-#include "app/attesa_notifiche.h"
-#include "common/parametri_connessione.h"
+#include "cambi/attesa_notifiche.h"
+#include "cambi/canale_cambi.h"
 
-#include <cstdint>
 #include <functional>
 #include <thread>
 
 // The open window follows the user's event on the server as the follow mode
-// does (SeguiEventi), on a thread and a connection of its own, so that the
-// window's thread never waits for the server's events. At each change of the
-// user's settings, and once after each registration (a change made before it
-// is not missed), it calls `avvisa` on its own thread: the window passes the
-// call to its own thread, where the commands bring the state in line
+// does (SeguiCambi), on a thread and a channel of its own (made by
+// `creaCanale` for each try), so that the window's thread never waits for
+// the server's events. At each change of the user's settings, and once after
+// each registration (a change made before it is not missed), it calls
+// `avvisa` on its own thread: the window passes the call to its own thread,
+// where the commands bring the state in line
 // (TComandiMain::ImpostazioniCambiate).
 //
 // A server that cannot send events (no trigger, the event port closed) is
@@ -22,7 +22,7 @@
 class TAvvisiCambi
 {
 public:
-    TAvvisiCambi(TParametriConnessione connessione, std::int32_t utente, std::function<void()> avvisa);
+    TAvvisiCambi(TCreaCanale creaCanale, std::function<void()> avvisa);
     // The wait ends at once and the connection is dropped without a word to
     // the server; only a call to the server already in progress (a
     // connection opening, the trigger's check) is waited for, within its
@@ -34,8 +34,7 @@ public:
 private:
     void Segui();
 
-    TParametriConnessione FConnessione;
-    std::int32_t FUtente;
+    TCreaCanale FCreaCanale;
     std::function<void()> FAvvisa;
     TAttesaNotifiche FAttesa;
     std::thread FFilo;

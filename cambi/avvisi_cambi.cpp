@@ -1,6 +1,6 @@
-#include "app/avvisi_cambi.h"
+#include "cambi/avvisi_cambi.h"
 
-#include "app/ciclo_eventi.h"
+#include "cambi/segui_cambi.h"
 #include "reports/rapporto.h"
 
 #include <exception>
@@ -11,13 +11,13 @@ namespace {
 
 void Avviso(const std::string &riga)
 {
-    SegnalaAvviso("Velaturo: " + riga);
+    SegnalaAvviso(riga);
 }
 
 } // namespace
 
-TAvvisiCambi::TAvvisiCambi(TParametriConnessione connessione, std::int32_t utente, std::function<void()> avvisa)
-    : FConnessione(std::move(connessione)), FUtente(utente), FAvvisa(std::move(avvisa))
+TAvvisiCambi::TAvvisiCambi(TCreaCanale creaCanale, std::function<void()> avvisa)
+    : FCreaCanale(std::move(creaCanale)), FAvvisa(std::move(avvisa))
 {
     FFilo = std::thread([this] { Segui(); });
 }
@@ -31,7 +31,7 @@ TAvvisiCambi::~TAvvisiCambi()
 void TAvvisiCambi::Segui()
 {
     try {
-        const TFineCiclo fine = SeguiEventi(FConnessione, FUtente, FAvvisa, FAttesa, Avviso);
+        const TFineCiclo fine = SeguiCambi(FCreaCanale, FAvvisa, FAttesa, Avviso);
         if (fine.tipo == TFineCiclo::TTipo::EventiImpossibili)
             Avviso(fine.motivo + "; la finestra rilegge i colori quando torna in primo piano");
     } catch (const std::exception &errore) {

@@ -1,8 +1,10 @@
-// The wait for the user's event (SeguiEventi) against the test server through
-// a relay that stops as a server does: what the loop makes of a channel that
-// goes away.
-#include "app/ciclo_eventi.h"
+// The wait for the user's event (SeguiCambi on the settings store's channel)
+// against the test server through a relay that stops as a server does: what
+// the loop makes of a channel that goes away. Its rules against a channel of
+// the tests' own: segui_cambi_test.cpp.
+#include "cambi/segui_cambi.h"
 #include "parameters/parametri.h"
+#include "settings/canale_cambi_firebird.h"
 #include "tests/support/attesa.h"
 #include "tests/support/inoltro.h"
 #include "tests/support/server_firebird.h"
@@ -23,7 +25,7 @@ namespace {
 // registered again. A read there would fail against the server that has just
 // gone, and an open window would show that failure to a user who did
 // nothing.
-TEST(CicloEventiTest, AServerThatGoesAwayIsReportedOnceAndNothingIsRead)
+TEST(SeguiCambiRealeTest, AServerThatGoesAwayIsReportedOnceAndNothingIsRead)
 {
     const TServerFirebird &server = ServerFirebird();
     TInoltroSilenzioso inoltro;
@@ -35,10 +37,11 @@ TEST(CicloEventiTest, AServerThatGoesAwayIsReportedOnceAndNothingIsRead)
     std::mutex blocco;
     std::vector<std::string> righe;
     std::thread filo([&] {
-        SeguiEventi(letti.Connessione, 12, [&] { ++letture; }, attesa, [&](const std::string &riga) {
-            const std::lock_guard chiave(blocco);
-            righe.push_back(riga);
-        });
+        SeguiCambi(CanaleCambiFirebird(letti.Connessione, 12), [&] { ++letture; }, attesa,
+                   [&](const std::string &riga) {
+                       const std::lock_guard chiave(blocco);
+                       righe.push_back(riga);
+                   });
     });
     const auto riportate = [&] {
         const std::lock_guard chiave(blocco);
