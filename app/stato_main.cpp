@@ -1,8 +1,8 @@
 #include "app/stato_main.h"
 
 #include "app/messaggi_avvio.h"
-#include "colours/colore_hex.h"
-#include "colours/sfondo_desktop.h"
+#include "desktop/colore_hex.h"
+#include "desktop/sfondo_desktop.h"
 #include "colours/testo_colore.h"
 #include "common/testo.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/vista_main.h"
 #include "colours/colore.h"
-#include "colours/desktop.h"
+#include "desktop/desktop.h"
 #include "settings/archivio_impostazioni.h"
 
 #include <optional>

@@ -7,7 +7,7 @@
 // and assigns.
 
 #include "ui_comune/avvio_parallelo.h"
-#include "colours/desktop.h"
+#include "desktop/desktop.h"
 #include "settings/archivio_tabx.h"
 #include "ui/frmMain.h"
 

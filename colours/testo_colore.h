@@ -15,11 +15,3 @@ std::string TestoEsadecimale(TColor rgb);
 // Reads RRGGBB in either case, with an optional leading "#", after trimming.
 // Returns nothing when the text is not a colour.
 std::optional<TColor> HexToColor(std::string_view testo);
-
-// "R G B" in decimal, as the desktop keeps the colour: orange is "255 128 0".
-std::string ColoreInTestoRegistro(TColor colore);
-
-// Reads "R G B" after trimming: three decimal numbers from 0 to 255, one
-// space between each two. Nothing for any other text ("0,160,255",
-// "300 0 0", "0  0 0", "").
-std::optional<TColor> TestoRegistroInColore(std::string_view testo);

@@ -1,7 +1,7 @@
 #include "entry/finestra.h"
 
 #include "ui_comune/avvio_parallelo.h"
-#include "colours/desktop.h"
+#include "desktop/desktop.h"
 #include "settings/archivio_tabx.h"
 #include "parameters/processo.h"
 #include "ui/frmMain.h"

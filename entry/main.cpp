@@ -1,5 +1,5 @@
-#include "colours/desktop.h"
-#include "colours/sfondo_desktop.h"
+#include "desktop/desktop.h"
+#include "desktop/sfondo_desktop.h"
 #include "command_line/riga_di_comando.h"
 #include "entry/finestra.h"
 #include "logon/logon.h"

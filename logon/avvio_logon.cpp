@@ -1,8 +1,8 @@
 #include "logon/avvio_logon.h"
 #include "app/vista_muta.h"
 
-#include "colours/colore_hex.h"
-#include "colours/sessione_desktop.h"
+#include "desktop/colore_hex.h"
+#include "desktop/sessione_desktop.h"
 #include "parameters/nomi_parametri.h"
 #include "common/testo.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/stato_main.h"
-#include "colours/desktop.h"
+#include "desktop/desktop.h"
 #include "settings/archivio_impostazioni.h"
 
 #include <cstdint>

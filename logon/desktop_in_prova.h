@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colours/desktop.h"
+#include "desktop/desktop.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colours/desktop.h"
+#include "desktop/desktop.h"
 #include "logon/avvio_logon.h"
 #include "parameters/parametri.h"
 #include "sessione/sorvegliante.h"

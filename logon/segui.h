@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/stato_main.h"
-#include "colours/desktop.h"
+#include "desktop/desktop.h"
 #include "logon/resoconto.h"
 #include "parameters/parametri.h"
 #include "sessione/istanza_unica.h"

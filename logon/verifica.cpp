@@ -4,7 +4,7 @@
 
 #include "logon/avvio_logon.h"
 #include "app/messaggi_avvio.h"
-#include "colours/colore_hex.h"
+#include "desktop/colore_hex.h"
 #include "colours/testo_colore.h"
 #include "common/testo.h"
 #include "parameters/parametri.h"

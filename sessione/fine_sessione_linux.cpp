@@ -1,6 +1,6 @@
 #include "sessione/fine_sessione.h"
 
-#include "colours/connessione_bus.h"
+#include "desktop/linux/connessione_bus.h"
 
 #include <X11/Xlib.h>
 #include <fcntl.h>

@@ -4,7 +4,7 @@
 #include "ui_comune/avvio_parallelo.h"
 #include "tests/support/stato_reale.h"
 #include "ui_comune/disposizione_main.h"
-#include "colours/sfondo_desktop.h"
+#include "desktop/sfondo_desktop.h"
 #include "ui/frmMain.h"
 #include "ui/rapporto_errori.h"
 #include "ui/riquadro_colore.h"
@@ -49,11 +49,6 @@ using Righe = std::vector<TRiga>;
 // The stored Corvida colour, written so that storing it again shows ("00FF80").
 const TRiga RigaColore{1, Colore, "#00ff80", 12};
 const TRiga RigaSwitch{2, Switch, "1", 12};
-
-QColor ColoreQt(TColor colore)
-{
-    return QColor(Rosso(colore), Verde(colore), Blu(colore));
-}
 
 class FinestraTest : public testing::Test
 {
@@ -267,7 +262,7 @@ TEST_F(FinestraTest, ShowsBothColoursAsTextAndOutlinedSwatches)
     EXPECT_EQ(ShpCorvida(), QColor(0x00, 0xFF, 0x80));
 
     // Filled with the colour inside a one-pixel outline in the window-frame colour.
-    const QColor cornice = ColoreQt(ColorToRGB(static_cast<TColor>(0xFF000006u)));
+    const QColor cornice(0x64, 0x64, 0x64);
     const QImage riquadro = Controllo<TRiquadroColore>("shpColoreFondoCorvida")->grab().toImage();
     EXPECT_EQ(riquadro.pixelColor(0, 0), cornice);
     EXPECT_EQ(riquadro.pixelColor(29, 20), cornice);
@@ -285,7 +280,7 @@ TEST_F(FinestraTest, ASessionNoBackendKnowsShowsTheDesktopColourAsUnknownUntilOn
     const std::string motivo = "nessun desktop noto in questa sessione (XDG_CURRENT_DESKTOP=sway, "
                                "XDG_SESSION_TYPE=wayland, nessun display X): il colore di sfondo non si può "
                                "leggere né assegnare";
-    const QColor cornice = ColoreQt(ColorToRGB(static_cast<TColor>(0xFF000006u)));
+    const QColor cornice(0x64, 0x64, 0x64);
     for (const char *desktopDopo : {"#102030", "#000000"}) {
         SCOPED_TRACE(desktopDopo);
         Prepara({RigaColore}, "#102030");

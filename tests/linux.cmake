@@ -37,7 +37,7 @@ set_tests_properties(xvfb_stop PROPERTIES FIXTURES_CLEANUP "Xvfb;Servizi;Servizi
 
 # Text and colour conversions: nothing but that code, no services.
 add_executable(plain_tests ${VELATURO_PLAIN_TEST_SOURCES} errore_sistema_linux_test.cpp)
-target_link_libraries(plain_tests PRIVATE velaturo_colour_text velaturo_parameters GTest::gtest_main)
+target_link_libraries(plain_tests PRIVATE velaturo_colours velaturo_testo_registro velaturo_parameters GTest::gtest_main)
 gtest_discover_tests(plain_tests)
 
 # The parameters and the command line: no services.
@@ -47,7 +47,7 @@ gtest_discover_tests(parameter_tests)
 
 # The desktop background layer alone, run as a child process by the tests.
 add_executable(sonda_desktop support/sonda_desktop.cpp)
-target_link_libraries(sonda_desktop PRIVATE velaturo_colours)
+target_link_libraries(sonda_desktop PRIVATE velaturo_desktop)
 # What the screen shows, read from the X side; for the drawers' tests and
 # scripts/drawer-server.
 find_package(Qt6 REQUIRED COMPONENTS Gui)

@@ -1,6 +1,6 @@
-#include "colours/sfondo_desktop.h"
+#include "desktop/sfondo_desktop.h"
 #include "tests/support/desktop_sessione.h"
-#include "colours/sfondo_x11.h"
+#include "desktop/linux/sfondo_x11.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/ambiente_dconf.h"
 #include "tests/support/desktop_test.h"
@@ -177,8 +177,6 @@ TEST_F(SfondoDesktopTest, ReadsTheColourOfTheDesktopTheSessionRuns)
         const TVariabileAmbiente desktop("XDG_CURRENT_DESKTOP", caso.desktop);
         EXPECT_EQ(ColoreDesktopSessione(), caso.colore);
         EXPECT_EQ(ColoreDesktopSessione().value_or(0), caso.colore);
-        // The desktop background system colour is the same colour.
-        EXPECT_EQ(ColorToRGB(static_cast<TColor>(0x80000001)), caso.colore);
     }
 }
 

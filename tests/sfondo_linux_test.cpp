@@ -1,9 +1,9 @@
-#include "colours/colore_hex.h"
+#include "desktop/colore_hex.h"
 #include "tests/support/desktop_sessione.h"
-#include "colours/sfondo_desktop.h"
+#include "desktop/sfondo_desktop.h"
 #include "tests/support/ambiente.h"
 #include "tests/support/desktop_test.h"
-#include "colours/desktop.h"
+#include "desktop/desktop.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -47,17 +47,18 @@ TEST(ScriviColoreFondoLinuxTest, StoresForLaterLogonsAndShowsOnTheRootWindow)
     EXPECT_EQ(ColoreNelKeyfile(), "#12abef");
 }
 
-TEST(ColorToRGBLinuxTest, ResolvesSystemColourReferences)
+// Linux has no system colours: an RGB value stays, a reference is black,
+// the desktop background's too, whatever the desktop shows.
+TEST(ColorToRGBLinuxTest, AReferenceToASystemColourIsBlack)
 {
     ImpostaPrimaryColor("#123456");
     EXPECT_EQ(ColorToRGB(0x00345678), 0x00345678);
-    EXPECT_EQ(ColorToRGB(static_cast<TColor>(0x80000001)), RGBColore(0x12, 0x34, 0x56));
-    EXPECT_EQ(ColorToRGB(static_cast<TColor>(0x8000000F)), RGBColore(0xF0, 0xF0, 0xF0));
-    EXPECT_EQ(ColorToRGB(static_cast<TColor>(0xFF0000FF)), 0);
-    EXPECT_EQ(ColorToHex(static_cast<TColor>(0x80000001)), "123456");
+    for (const auto riferimento : {0x80000001u, 0x8000000Fu, 0xFF0000FFu})
+        EXPECT_EQ(ColorToRGB(static_cast<TColor>(riferimento)), 0) << std::hex << riferimento;
+    EXPECT_EQ(ColorToHex(static_cast<TColor>(0x80000001)), "000000");
 
     AssegnaColoreDesktop(static_cast<TColor>(0x8000000F));
-    EXPECT_EQ(ColoreNelKeyfile(), "#f0f0f0");
+    EXPECT_EQ(ColoreNelKeyfile(), "#000000");
 }
 
 // ---- A picture drawn over the colour: what the screen shows ----

@@ -1,4 +1,5 @@
 #include "colours/testo_colore.h"
+#include "desktop/windows/testo_registro.h"
 
 #include <gtest/gtest.h>
 

@@ -46,7 +46,7 @@ add_executable(plain_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/windows/errore_sistema_windows_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
 )
-target_link_libraries(plain_tests PRIVATE velaturo_colour_text velaturo_parameters GTest::gtest)
+target_link_libraries(plain_tests PRIVATE velaturo_colours velaturo_testo_registro velaturo_parameters GTest::gtest)
 gtest_discover_tests(plain_tests ${VELATURO_DISCOVERY})
 
 # The command line and the parameter sources.
@@ -73,7 +73,7 @@ add_executable(sfondo_desktop_windows_tests
 target_compile_definitions(sfondo_desktop_windows_tests PRIVATE
     UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_libraries(sfondo_desktop_windows_tests PRIVATE
-    velaturo_colours GTest::gtest advapi32 user32 ntdll)
+    velaturo_desktop GTest::gtest advapi32 user32 ntdll)
 gtest_discover_tests(sfondo_desktop_windows_tests ${VELATURO_DISCOVERY}
     PROPERTIES RESOURCE_LOCK velaturo_sessione)
 

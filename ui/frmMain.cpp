@@ -1,6 +1,6 @@
 #include "ui/frmMain.h"
 
-#include "colours/sfondo_desktop.h"
+#include "desktop/sfondo_desktop.h"
 #include "colours/testo_colore.h"
 #include "ui/colore_qt.h"
 #include "ui/rapporto_errori.h"

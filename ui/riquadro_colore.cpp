@@ -1,16 +1,14 @@
 #include "ui/riquadro_colore.h"
 
-#include "colours/sfondo_desktop.h"
 #include "ui/colore_qt.h"
 
 #include <QPainter>
 
 namespace {
 
-// Qt's palette has no window-frame role, so the outline takes the system's
-// window-frame colour (system colour 6, as Windows numbers them) through the
-// colours layer.
-constexpr TColor ColoreCornice = static_cast<TColor>(0xFF000006u);
+// Qt's palette has no window-frame role: the outline takes the grey that the
+// Windows window draws around its swatches (its window-frame colour).
+constexpr TColor ColoreCornice = RGBColore(0x64, 0x64, 0x64);
 
 } // namespace
 
@@ -27,7 +25,7 @@ void TRiquadroColore::ImpostaRiempimento(const QColor &colore)
 void TRiquadroColore::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setPen(ColoreQt(ColorToRGB(ColoreCornice)));
+    painter.setPen(ColoreQt(ColoreCornice));
     painter.setBrush(FRiempimento.isValid() ? FRiempimento : palette().color(QPalette::Button));
     // A one-pixel outline on the outermost pixels, the fill inside it.
     const QRect bordo = rect().adjusted(0, 0, -1, -1);

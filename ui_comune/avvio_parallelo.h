@@ -3,7 +3,7 @@
 #include "app/stato_main.h"
 #include "cambi/avvisi_cambi.h"
 #include "ui_comune/vista_differita.h"
-#include "colours/desktop.h"
+#include "desktop/desktop.h"
 #include "parameters/parametri.h"
 #include "settings/archivio_impostazioni.h"
 

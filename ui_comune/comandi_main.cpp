@@ -1,7 +1,7 @@
 #include "ui_comune/comandi_main.h"
 
 #include "app/messaggi_avvio.h"
-#include "colours/sfondo_desktop.h"
+#include "desktop/sfondo_desktop.h"
 #include "colours/testo_colore.h"
 #include "reports/rapporto.h"
 

@@ -1,6 +1,6 @@
 #include "ui_win32/frmMain.h"
 
-#include "colours/sfondo_desktop.h"
+#include "desktop/sfondo_desktop.h"
 #include "colours/testo_colore.h"
 #include "common/errore_sistema.h"
 #include "common/utf16_windows.h"

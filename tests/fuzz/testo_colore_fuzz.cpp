@@ -1,6 +1,7 @@
 // The colour texts as a database row or the registry may hold them: what is
 // read as a colour writes back to a text that reads as the same colour.
 #include "colours/testo_colore.h"
+#include "desktop/windows/testo_registro.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "colours/desktop.h"
-#include "colours/sfondo_desktop.h"
+#include "desktop/desktop.h"
+#include "desktop/sfondo_desktop.h"
 
 #include <optional>
 

@@ -1,5 +1,5 @@
-#include "colours/desktop.h"
-#include "colours/sfondo_desktop.h"
+#include "desktop/desktop.h"
+#include "desktop/sfondo_desktop.h"
 #include "colours/testo_colore.h"
 
 #include <cstdlib>

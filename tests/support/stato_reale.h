@@ -2,7 +2,7 @@
 
 #include "ui_comune/avvio_parallelo.h"
 #include "app/stato_main.h"
-#include "colours/desktop.h"
+#include "desktop/desktop.h"
 #include "parameters/parametri.h"
 #include "settings/archivio_tabx.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/vista_main.h"
-#include "colours/colore_hex.h"
+#include "desktop/colore_hex.h"
 #include "colours/testo_colore.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 // The picture over the Windows desktop colour on the real registry and
 // system calls (run under Wine with a display): read with the colour, and
 // turned off by an assignment unless the site keeps its pictures.
-#include "colours/desktop.h"
-#include "colours/immagine_desktop_windows.h"
+#include "desktop/desktop.h"
+#include "desktop/windows/immagine_desktop_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The Windows desktop background backend on the real registry, system
 // colours and window messages (run under Wine with a display).
-#include "colours/sfondo_desktop.h"
-#include "colours/sfondo_desktop_windows.h"
+#include "desktop/sfondo_desktop.h"
+#include "desktop/windows/sfondo_desktop_windows.h"
 
 #include <gtest/gtest.h>
 

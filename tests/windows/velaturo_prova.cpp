@@ -7,7 +7,7 @@
 //     process's environment (which a child inherits) still holds it, then an
 //     empty line, and a wait for standard input to close, so that a test can
 //     look at the process meanwhile.
-#include "colours/desktop.h"
+#include "desktop/desktop.h"
 #include "command_line/argomenti.h"
 #include "parameters/parametri.h"
 #include "command_line/riga_di_comando.h"

@@ -1,4 +1,4 @@
-#include "colours/file_atomico_linux.h"
+#include "desktop/linux/file_atomico_linux.h"
 
 #include "common/errore_sistema.h"
 

@@ -1,6 +1,6 @@
-#include "colours/sfondo_plasma.h"
+#include "desktop/linux/sfondo_plasma.h"
 
-#include "colours/connessione_bus.h"
+#include "desktop/linux/connessione_bus.h"
 #include "colours/testo_colore.h"
 
 #include <charconv>

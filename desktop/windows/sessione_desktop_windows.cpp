@@ -1,4 +1,4 @@
-#include "colours/sessione_desktop.h"
+#include "desktop/sessione_desktop.h"
 
 // The registry and the system colours are there in every Windows session.
 std::optional<std::string> SessioneSenzaDesktop()

@@ -1,16 +1,16 @@
 // The Linux desktop: the desktops that keep their background in GSettings
 // (GNOME, Cinnamon, MATE), Xfce's settings daemon, Plasma's shell, and the X
 // root window for a bare window manager.
-#include "colours/desktop.h"
-#include "colours/sessione_desktop.h"
-#include "colours/sfondo_desktop.h"
+#include "desktop/desktop.h"
+#include "desktop/sessione_desktop.h"
+#include "desktop/sfondo_desktop.h"
 
-#include "colours/bus_sessione.h"
-#include "colours/sfondo_backend_linux.h"
-#include "colours/sfondo_gsettings.h"
-#include "colours/sfondo_plasma.h"
-#include "colours/sfondo_x11.h"
-#include "colours/sfondo_xfce.h"
+#include "desktop/linux/bus_sessione.h"
+#include "desktop/linux/sfondo_backend_linux.h"
+#include "desktop/linux/sfondo_gsettings.h"
+#include "desktop/linux/sfondo_plasma.h"
+#include "desktop/linux/sfondo_x11.h"
+#include "desktop/linux/sfondo_xfce.h"
 #include "colours/testo_colore.h"
 #include "common/testo.h"
 
@@ -269,16 +269,6 @@ private:
     }
 };
 
-// The usual system colour scheme, RRGGBB, by system colour index. Index 1,
-// the desktop background, is the desktop's own current colour.
-constexpr std::array<const char *, 31> ColoriDiSistema = {
-    "C8C8C8", "000000", "99B4D1", "BFCDDB", "F0F0F0", "FFFFFF", "646464", "000000",
-    "000000", "000000", "B4B4B4", "F4F7FC", "ABABAB", "0078D7", "FFFFFF", "F0F0F0",
-    "A0A0A0", "6D6D6D", "000000", "000000", "FFFFFF", "696969", "E3E3E3", "000000",
-    "FFFFE1", "000000", "0066CC", "B9D1EA", "D7E4F2", "3399FF", "F0F0F0",
-};
-constexpr int IndiceSfondo = 1;
-
 } // namespace
 
 std::unique_ptr<TDesktop> DesktopDellaSessione()
@@ -313,14 +303,10 @@ void ImpostaAttesaDesktop(std::chrono::milliseconds attesa)
     ImpostaAttesaShellPlasma(attesa);
 }
 
+// Linux has no system colours: a reference to one, which only the Windows
+// form of a colour makes (no setting, text or dialog of this program gives
+// one here), is no colour the desktop knows, and reads as black.
 TColor ColorToRGB(TColor colore)
 {
-    if (!EColoreDiSistema(colore))
-        return colore;
-    const auto indice = static_cast<std::size_t>(IndiceColoreDiSistema(colore));
-    if (indice == IndiceSfondo)
-        return TDesktopLinux().LeggiColore().Colore.value_or(0);
-    if (indice >= ColoriDiSistema.size())
-        return 0;
-    return HexToColor(ColoriDiSistema[indice]).value_or(0);
+    return EColoreDiSistema(colore) ? 0 : colore;
 }

@@ -1,4 +1,4 @@
-#include "colours/sfondo_x11.h"
+#include "desktop/linux/sfondo_x11.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "colours/chiave_registro_windows.h"
-#include "colours/desktop.h"
+#include "desktop/windows/chiave_registro_windows.h"
+#include "desktop/desktop.h"
 
 #include <windows.h>
 

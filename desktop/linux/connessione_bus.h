@@ -27,7 +27,7 @@ using TErrore = std::unique_ptr<GError, LiberaErrore>;
 using TConnessione = std::unique_ptr<GDBusConnection, ChiudiConnessione>;
 
 // A connection of this process's own to the session bus that runs (see
-// colours/bus_sessione.h), opened within attesaMs milliseconds; nothing when
+// desktop/linux/bus_sessione.h), opened within attesaMs milliseconds; nothing when
 // there is no bus or it does not answer in time. GDBus bounds its method
 // calls itself, but not opening a connection.
 TConnessione ApriBusSessione(int attesaMs);

@@ -1,4 +1,4 @@
-#include "colours/chiave_registro_windows.h"
+#include "desktop/windows/chiave_registro_windows.h"
 
 #include "common/errore_sistema.h"
 

@@ -1,6 +1,6 @@
 // The picture over the Windows desktop colour: read from the user's
 // registry, and turned off through the system so that the desktop redraws.
-#include "colours/immagine_desktop_windows.h"
+#include "desktop/windows/immagine_desktop_windows.h"
 
 #include "common/errore_sistema.h"
 #include "common/testo.h"

@@ -1,6 +1,6 @@
-#include "colours/colore_hex.h"
+#include "desktop/colore_hex.h"
 
-#include "colours/sfondo_desktop.h"
+#include "desktop/sfondo_desktop.h"
 #include "colours/testo_colore.h"
 
 std::string ColorToHex(TColor colore)

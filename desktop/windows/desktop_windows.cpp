@@ -2,10 +2,10 @@
 // logons and in the system colour COLOR_BACKGROUND for the current one
 // (sfondo_desktop_windows.cpp); a picture in the user's Wallpaper is drawn
 // over it (immagine_desktop_windows.cpp).
-#include "colours/desktop.h"
-#include "colours/immagine_desktop_windows.h"
-#include "colours/sfondo_desktop.h"
-#include "colours/sfondo_desktop_windows.h"
+#include "desktop/desktop.h"
+#include "desktop/windows/immagine_desktop_windows.h"
+#include "desktop/sfondo_desktop.h"
+#include "desktop/windows/sfondo_desktop_windows.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 // Windows backend of sfondo_desktop.h: the colour lives in the user's
 // registry for later logons and in the system colour COLOR_BACKGROUND for
 // the current one.
-#include "colours/sfondo_desktop.h"
-#include "colours/sfondo_desktop_windows.h"
+#include "desktop/sfondo_desktop.h"
+#include "desktop/windows/sfondo_desktop_windows.h"
 
 #include "colours/testo_colore.h"
+#include "desktop/windows/testo_registro.h"
 #include "common/testo.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
-#include "colours/connessione_bus.h"
+#include "desktop/linux/connessione_bus.h"
 
-#include "colours/bus_sessione.h"
+#include "desktop/linux/bus_sessione.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,6 +1,6 @@
-#include "colours/sfondo_xfce.h"
+#include "desktop/linux/sfondo_xfce.h"
 
-#include "colours/connessione_bus.h"
+#include "desktop/linux/connessione_bus.h"
 
 #include <gio/gio.h>
 

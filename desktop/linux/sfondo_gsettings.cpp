@@ -1,6 +1,6 @@
-#include "colours/sfondo_gsettings.h"
+#include "desktop/linux/sfondo_gsettings.h"
 
-#include "colours/file_atomico_linux.h"
+#include "desktop/linux/file_atomico_linux.h"
 #include "colours/testo_colore.h"
 #include "common/testo.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "colours/chiave_registro_windows.h"
+#include "desktop/windows/chiave_registro_windows.h"
 #include "colours/colore.h"
-#include "colours/desktop.h"
+#include "desktop/desktop.h"
 
 #include <optional>
 #include <string>

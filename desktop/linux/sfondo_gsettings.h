@@ -1,7 +1,7 @@
 #pragma once
 
 #include "colours/colore.h"
-#include "colours/sfondo_backend_linux.h"
+#include "desktop/linux/sfondo_backend_linux.h"
 
 #include <optional>
 #include <string>

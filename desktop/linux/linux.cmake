@@ -4,7 +4,7 @@ find_package(X11 REQUIRED)
 
 # The seam, the desktops that keep the colour in GSettings, Xfce, Plasma,
 # and the X root for bare window managers; the session bus they may use.
-target_sources(velaturo_colours PRIVATE
+target_sources(velaturo_desktop PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/desktop_linux.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bus_sessione.cpp
     ${CMAKE_CURRENT_LIST_DIR}/connessione_bus.cpp
@@ -14,4 +14,4 @@ target_sources(velaturo_colours PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/sfondo_x11.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_atomico_linux.cpp
 )
-target_link_libraries(velaturo_colours PRIVATE PkgConfig::GIO X11::X11)
+target_link_libraries(velaturo_desktop PRIVATE PkgConfig::GIO X11::X11)

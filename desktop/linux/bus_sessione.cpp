@@ -1,4 +1,4 @@
-#include "colours/bus_sessione.h"
+#include "desktop/linux/bus_sessione.h"
 
 #include <gio/gio.h>
 #include <sys/stat.h>
