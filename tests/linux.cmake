@@ -138,6 +138,6 @@ velaturo_private_tests(check_tests verifica_test.cpp)
 
 # The start-up's and the commands' rules against a store and a desktop of the
 # tests' own: no services.
-add_executable(rules_tests regole_test.cpp)
+add_executable(rules_tests regole_test.cpp comandi_regole_test.cpp)
 target_link_libraries(rules_tests PRIVATE velaturo_test_support GTest::gtest_main)
 gtest_discover_tests(rules_tests)
