@@ -28,8 +28,9 @@ foreach(drawer ${velaturo_drawers})
     set_tests_properties(drawer_${drawer}_start PROPERTIES
         FIXTURES_SETUP ${fixture}
         ENVIRONMENT "VELATURO_SONDA_SCHERMO=${CMAKE_BINARY_DIR}/tests/sonda_schermo"
-        TIMEOUT 400)
-    set_tests_properties(drawer_${drawer}_stop PROPERTIES FIXTURES_CLEANUP ${fixture})
+        TIMEOUT 400
+        LABELS services)
+    set_tests_properties(drawer_${drawer}_stop PROPERTIES FIXTURES_CLEANUP ${fixture} LABELS services)
     # The Firebird fixture's start and stop serve the drawer's tests too.
     foreach(step setup cleanup)
         if(step STREQUAL setup)
@@ -55,5 +56,6 @@ foreach(drawer ${velaturo_drawers})
             FIXTURES_REQUIRED ${fixture}
             RESOURCE_LOCK servizi
             ENVIRONMENT "VELATURO_BUILD_DIR=${CMAKE_BINARY_DIR}"
-            TIMEOUT 600)
+            TIMEOUT 600
+            LABELS services)
 endforeach()

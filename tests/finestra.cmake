@@ -15,7 +15,8 @@ if(window_tests_TESTS)
         FIXTURES_REQUIRED "Firebird;Xvfb"
         RESOURCE_LOCK servizi
         ENVIRONMENT "VELATURO_BUILD_DIR=@CMAKE_BINARY_DIR@;QT_QPA_PLATFORM=offscreen:configfile=@CMAKE_CURRENT_SOURCE_DIR@/support/schermo-1920x1080.json"
-        TIMEOUT 60)
+        TIMEOUT 60
+        LABELS services)
 endif()
 ]] @ONLY)
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES

@@ -34,16 +34,22 @@ set_tests_properties(firebird_start PROPERTIES FIXTURES_SETUP "Firebird;Servizi;
 set_tests_properties(firebird_stop PROPERTIES FIXTURES_CLEANUP "Firebird;Servizi;ServiziPlasma")
 set_tests_properties(xvfb_start PROPERTIES FIXTURES_SETUP "Xvfb;Servizi;ServiziPlasma")
 set_tests_properties(xvfb_stop PROPERTIES FIXTURES_CLEANUP "Xvfb;Servizi;ServiziPlasma")
+# Every test has one label: `fast` needs no service and runs in seconds,
+# `services` needs the servers and desktops above (their set-up and clean-up
+# too, so that `ctest -L services` starts and stops them).
+set_tests_properties(firebird_start firebird_stop xvfb_start xvfb_stop xfconf_start xfconf_stop
+                     xfconf_locked_start xfconf_locked_stop plasma_start plasma_stop
+                     PROPERTIES LABELS services)
 
 # Text and colour conversions: nothing but that code, no services.
 add_executable(plain_tests ${VELATURO_PLAIN_TEST_SOURCES} errore_sistema_linux_test.cpp)
 target_link_libraries(plain_tests PRIVATE velaturo_colours velaturo_testo_registro velaturo_parameters GTest::gtest_main)
-gtest_discover_tests(plain_tests)
+gtest_discover_tests(plain_tests PROPERTIES LABELS fast)
 
 # The parameters and the command line: no services.
 add_executable(parameter_tests parametri_test.cpp parametri_linux_test.cpp)
 target_link_libraries(parameter_tests PRIVATE velaturo_command_line GTest::gtest_main)
-gtest_discover_tests(parameter_tests)
+gtest_discover_tests(parameter_tests PROPERTIES LABELS fast)
 
 # The desktop background layer alone, run as a child process by the tests.
 add_executable(sonda_desktop support/sonda_desktop.cpp)
@@ -81,7 +87,8 @@ function(velaturo_service_tests target)
             FIXTURES_REQUIRED Servizi
             RESOURCE_LOCK servizi
             ENVIRONMENT "VELATURO_BUILD_DIR=${CMAKE_BINARY_DIR}"
-            TIMEOUT 120)
+            TIMEOUT 120
+            LABELS services)
 endfunction()
 
 velaturo_service_tests(settings_tests impostazioni_test.cpp)
@@ -98,12 +105,13 @@ gtest_discover_tests(follow_tests
         FIXTURES_REQUIRED Servizi
         RESOURCE_LOCK servizi
         ENVIRONMENT "VELATURO_BUILD_DIR=${CMAKE_BINARY_DIR}"
-        TIMEOUT 300)
+        TIMEOUT 300
+        LABELS services)
 # The follower's rules as tables, its reconnection's backoff and its loop
 # against a channel of the tests' own: no services, and nothing but cambi/.
 add_executable(follow_rule_tests ritardo_riconnessione_test.cpp segui_cambi_test.cpp)
 target_link_libraries(follow_rule_tests PRIVATE velaturo_cambi GTest::gtest_main)
-gtest_discover_tests(follow_rule_tests)
+gtest_discover_tests(follow_rule_tests PROPERTIES LABELS fast)
 # The Plasma session and a session no backend knows. A test that starts the
 # shell again waits as plasma-server does, up to 180 s on a cold loaded
 # machine, and names the step: the test's own bound lies beyond that.
@@ -115,7 +123,8 @@ gtest_discover_tests(session_desktop_tests
         FIXTURES_REQUIRED ServiziPlasma
         RESOURCE_LOCK servizi
         ENVIRONMENT "VELATURO_BUILD_DIR=${CMAKE_BINARY_DIR}"
-        TIMEOUT 300)
+        TIMEOUT 300
+        LABELS services)
 include(${CMAKE_CURRENT_SOURCE_DIR}/finestra.cmake OPTIONAL)
 target_compile_definitions(startup_tests PRIVATE VELATURO_VERSIONE="${PROJECT_VERSION}")
 
@@ -132,14 +141,15 @@ function(velaturo_private_tests target)
         FIXTURES_REQUIRED Servizi
         RESOURCE_LOCK servizi
         ENVIRONMENT "VELATURO_BUILD_DIR=${CMAKE_BINARY_DIR}"
-        TIMEOUT 300)
+        TIMEOUT 300
+        LABELS services)
 endfunction()
 velaturo_private_tests(system_log_tests registro_sistema_test.cpp)
 velaturo_private_tests(check_tests verifica_test.cpp)
 
 # The start-up's and the commands' rules against a store and a desktop of the
 # tests' own: no services.
-add_executable(rules_tests regole_test.cpp)
+add_executable(rules_tests regole_test.cpp comandi_regole_test.cpp)
 target_link_libraries(rules_tests PRIVATE velaturo_test_support GTest::gtest_main)
-gtest_discover_tests(rules_tests)
+gtest_discover_tests(rules_tests PROPERTIES LABELS fast)
 include(${CMAKE_CURRENT_SOURCE_DIR}/disegnatori.cmake)

@@ -40,6 +40,8 @@ endif()
 # building) when CTest starts, not at build time, so that building needs no
 # Wine prefix.
 set(VELATURO_DISCOVERY DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+# Every test here has the label `wine` (ctest -L wine), the Firebird
+# fixture's set-up and clean-up too.
 
 add_executable(plain_tests
     ${VELATURO_PLAIN_TEST_SOURCES}
@@ -47,7 +49,7 @@ add_executable(plain_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/windows/principale_test.cpp
 )
 target_link_libraries(plain_tests PRIVATE velaturo_colours velaturo_testo_registro velaturo_parameters GTest::gtest)
-gtest_discover_tests(plain_tests ${VELATURO_DISCOVERY})
+gtest_discover_tests(plain_tests ${VELATURO_DISCOVERY} PROPERTIES LABELS wine)
 
 # The command line and the parameter sources.
 add_executable(parameter_tests
@@ -58,7 +60,8 @@ target_link_libraries(parameter_tests PRIVATE velaturo_command_line GTest::gtest
 # The password file's rules are the owner-only permissions of POSIX; Windows
 # refuses a password file altogether, so those cases do not apply here.
 gtest_discover_tests(parameter_tests ${VELATURO_DISCOVERY}
-    TEST_FILTER "-Sources/CredenzialiTest.*")
+    TEST_FILTER "-Sources/CredenzialiTest.*"
+    PROPERTIES LABELS wine)
 
 # The desktop background backend on the real registry and system colours.
 # Those are shared by every process of the session, so these tests take the
@@ -75,7 +78,7 @@ target_compile_definitions(sfondo_desktop_windows_tests PRIVATE
 target_link_libraries(sfondo_desktop_windows_tests PRIVATE
     velaturo_desktop GTest::gtest advapi32 user32 ntdll)
 gtest_discover_tests(sfondo_desktop_windows_tests ${VELATURO_DISCOVERY}
-    PROPERTIES RESOURCE_LOCK velaturo_sessione)
+    PROPERTIES RESOURCE_LOCK velaturo_sessione LABELS wine)
 
 # Used by scripts/windows-tests to start Wine's desktop process before the
 # tests and keep it up while they run.
@@ -100,13 +103,14 @@ target_compile_definitions(avvio_windows_tests PRIVATE
 target_link_libraries(avvio_windows_tests PRIVATE velaturo_test_windows ntdll shell32 ole32 advapi32)
 add_dependencies(avvio_windows_tests velaturo_prova)
 gtest_discover_tests(avvio_windows_tests ${VELATURO_DISCOVERY}
-    PROPERTIES RESOURCE_LOCK velaturo_sessione)
+    PROPERTIES RESOURCE_LOCK velaturo_sessione LABELS wine)
 
 # The package folder's program (packaging/windows) against the test server:
 # the silent mode end to end, and the MSI installed and removed by Wine's
 # msiexec. Both need the Firebird client for Windows (VELATURO_FIREBIRD_DIR).
 if(TARGET velaturo_pacchetto)
     include(${PROJECT_SOURCE_DIR}/cmake/FirebirdFixture.cmake)
+    set_tests_properties(firebird_start firebird_stop PROPERTIES LABELS wine)
 
     add_executable(sincronizza_windows_tests
         ${CMAKE_CURRENT_SOURCE_DIR}/windows/sincronizza_windows_test.cpp
@@ -125,7 +129,8 @@ if(TARGET velaturo_pacchetto)
             FIXTURES_REQUIRED Firebird
             RESOURCE_LOCK velaturo_sessione
             ENVIRONMENT "VELATURO_BUILD_DIR=Z:${CMAKE_BINARY_DIR}"
-            TIMEOUT 120)
+            TIMEOUT 120
+            LABELS wine)
 
     # The follow mode, from the package folder against the test server: it
     # writes the user's registry colour, so never beside the other tests of
@@ -143,7 +148,8 @@ if(TARGET velaturo_pacchetto)
             FIXTURES_REQUIRED Firebird
             RESOURCE_LOCK velaturo_sessione
             ENVIRONMENT "VELATURO_BUILD_DIR=Z:${CMAKE_BINARY_DIR}"
-            TIMEOUT 240)
+            TIMEOUT 240
+            LABELS wine)
 
     # The window, run from the package folder against the test server and
     # driven through the system's input queue. It takes the keyboard and
@@ -163,7 +169,8 @@ if(TARGET velaturo_pacchetto)
             FIXTURES_REQUIRED Firebird
             RESOURCE_LOCK velaturo_sessione
             ENVIRONMENT "VELATURO_BUILD_DIR=Z:${CMAKE_BINARY_DIR}"
-            TIMEOUT 180)
+            TIMEOUT 180
+            LABELS wine)
 
     # A command's error box on the path a person takes, seen from the X
     # side: the window in a Wine virtual desktop, the mouse and keys of the
@@ -175,7 +182,8 @@ if(TARGET velaturo_pacchetto)
     set_tests_properties(box_errore_schermo_windows PROPERTIES
         FIXTURES_REQUIRED Firebird
         RUN_SERIAL TRUE
-        TIMEOUT 240)
+        TIMEOUT 240
+        LABELS wine)
 
     # A desktop picture and the logon's /sync as a person sees the screen:
     # Wine's desktop in a virtual desktop of its own, read from the X side,
@@ -187,12 +195,13 @@ if(TARGET velaturo_pacchetto)
     set_tests_properties(immagine_desktop_schermo_windows PROPERTIES
         FIXTURES_REQUIRED Firebird
         RUN_SERIAL TRUE
-        TIMEOUT 300)
+        TIMEOUT 300
+        LABELS wine)
 
     if(TARGET velaturo_msi)
         add_test(NAME msi_windows
                  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/msi_test.sh
                          ${VELATURO_MSI} ${VELATURO_MSI_SUCCESSIVO} ${PROJECT_VERSION})
-        set_tests_properties(msi_windows PROPERTIES RESOURCE_LOCK velaturo_sessione TIMEOUT 300)
+        set_tests_properties(msi_windows PROPERTIES RESOURCE_LOCK velaturo_sessione TIMEOUT 300 LABELS wine)
     endif()
 endif()
