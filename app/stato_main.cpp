@@ -43,9 +43,6 @@ TEsitoAvvio TStatoMain::Avvia(TArchivioImpostazioni &archivio)
     // server, which counts when a whole building logs on at once.
     const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate(FColoreDesktop);
     FColoreCorvida = salvate.coloreCorvida;
-    // With no colour stored the desktop keeps its own, whatever it shows.
-    if (!salvate.coloreSalvato)
-        FColoreDesktopCerto = true;
     FVista->MostraColoreCorvida(FColoreCorvida);
 
     // The row already holds "1", so nothing is written: many logons of one
@@ -60,6 +57,11 @@ TEsitoAvvio TStatoMain::Avvia(TArchivioImpostazioni &archivio)
 TEsitoAvvio TStatoMain::Riallinea()
 {
     RileggiImpostazioni();
+    return AllineaDesktop();
+}
+
+TEsitoAvvio TStatoMain::AllineaDesktop()
+{
     return Esito(HexToColor(FLette.ColoreCorvida).has_value());
 }
 
@@ -98,7 +100,7 @@ void TStatoMain::RileggiImpostazioni()
     const TColoreDesktop desktop = LeggiColoreDesktop();
     const TColor coloreDesktop = desktop.Colore.value_or(0);
     const TImpostazioniSalvate salvate = LeggiImpostazioniSalvate(coloreDesktop);
-    FColoreDesktopCerto = desktop.Colore.has_value() || !salvate.coloreSalvato;
+    FColoreDesktopCerto = desktop.Colore.has_value();
     if (coloreDesktop != FColoreDesktop || (FVistaSenzaDesktop && desktop.Colore)
         || CopertoDaImmagine(desktop) != FVistaCopertaDaImmagine || desktop.Immagine != FImmagineMostrata)
         MostraDesktop(desktop);
@@ -193,7 +195,9 @@ void TStatoMain::ImpostaColoreCorvida(TColor colore)
         throw;
     }
     FLette.ColoreCorvida = ColorToHex(FColoreCorvida);
-    if (FAssegnaAutomaticamente)
+    // Automatic, by the start-up's rules: a session no backend knows has
+    // nothing to take it, and that is no failure of the store.
+    if (FAssegnaAutomaticamente && !FDesktop.SenzaDesktop())
         AssegnaFondoCorvidaAlDesktop();
 }
 
@@ -209,8 +213,10 @@ void TStatoMain::ImpostaAssegnazioneAutomatica(bool attiva)
         throw;
     }
     FLette.AssegnazioneAutomatica.assign(1, attiva ? '1' : '0');
+    // By the start-up's rules: with a colour stored (the one stored last, a
+    // colour typed just before included), and a desktop to take it.
     if (attiva)
-        AssegnaSeDiverso();
+        Esito(HexToColor(FLette.ColoreCorvida).has_value());
 }
 
 TEsitoAvvio TStatoMain::AssegnaSeDiverso()

@@ -52,6 +52,8 @@ public:
     // by the start-up's rules: for a desk that learns that the settings
     // changed elsewhere. Shows only what changed, as RileggiImpostazioni.
     TEsitoAvvio Riallinea();
+    // Its second step alone: the start-up's rules on what was read last.
+    TEsitoAvvio AllineaDesktop();
 
     void AggiornaColoreDesktop();
     void ImpostaColoreDesktop(TColor colore);

@@ -43,6 +43,13 @@ std::string NonSeguito(const std::string &motivo)
            + "): mostra i colori di prima e rilegge quando torna in primo piano";
 }
 
+// The line a change read and shown, which the desktop then refused, leaves.
+std::string NonAssegnato(const std::string &motivo)
+{
+    return "la finestra non ha potuto assegnare al desktop il colore cambiato (" + motivo
+           + "): mostra le impostazioni salvate, il desktop resta com'era";
+}
+
 // One window on the fakes, with `segnala` recorded.
 struct TBanco {
     TArchivioMemoria archivio;
@@ -347,6 +354,20 @@ std::vector<TCasoComandi> CasiComandi()
          .chiamate = {Interruttore(true)},
          .eventi = {"Switch on"},
          .scritture = {"assegnazione 1"}},
+        // No backend knows the session: nothing to assign, and no failure.
+        {.nome = "SwitchOnInASessionNoBackendKnows",
+         .desk = {.primaDellAvvio = {SenzaBackend()}},
+         .chiamate = {Interruttore(true)},
+         .eventi = {"Switch on"},
+         .scritture = {"assegnazione 1"}},
+        // Black stored where no colour was, over a desktop that keeps no
+        // colour of its own: the switch then assigns it.
+        {.nome = "SwitchOnAfterBlackIsStoredWhereNoColourWas",
+         .desk = {.colore = "", .desktop = std::nullopt},
+         .chiamate = {Dialogo(0), Interruttore(true)},
+         .eventi = {"Colour dialog 000000", "Corvida 000000", "Switch on", "Desktop 000000"},
+         .scritture = {"colore 000000", "assegnazione 1"},
+         .assegnati = {0}},
         {.nome = "SwitchOffAssignsNothingAfterIt",
          .desk = {.interruttore = "1"},
          .chiamate = {Interruttore(false), Esce("#00a0ff")},
@@ -478,7 +499,7 @@ std::vector<TCasoComandi> CasiComandi()
          .desk = {.interruttore = "1"},
          .chiamate = {DesktopRifiuta(), Altrove("00A0FF", "1"), Cambio()},
          .eventi = {"Corvida 00A0FF"},
-         .segnalati = {NonSeguito(Rifiutato)},
+         .segnalati = {NonAssegnato(Rifiutato)},
          .letture = 1},
 
         // A failed start-up is reported in its box; its window then stores,

@@ -149,9 +149,17 @@ void TComandiMain::ImpostazioniCambiate()
         return;
     }
     try {
-        FStato.Riallinea();
+        FStato.RileggiImpostazioni();
     } catch (const std::exception &errore) {
         FSegnala(std::string("la finestra non ha potuto seguire un cambio delle impostazioni (") + errore.what()
                  + "): mostra i colori di prima e rilegge quando torna in primo piano");
+        return;
+    }
+    // Read and shown: only the desktop can still refuse.
+    try {
+        FStato.AllineaDesktop();
+    } catch (const std::exception &errore) {
+        FSegnala(std::string("la finestra non ha potuto assegnare al desktop il colore cambiato (") + errore.what()
+                 + "): mostra le impostazioni salvate, il desktop resta com'era");
     }
 }
