@@ -2,6 +2,7 @@
 
 #include "colours/colore.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,8 +61,21 @@ public:
     virtual void ImpostaMantieniImmagini(bool mantieni) { FMantieniImmagini = mantieni; }
     bool MantieniImmagini() const { return FMantieniImmagini; }
 
+    // At logon the session's desktop may still be starting (Plasma's
+    // shell): from now on, reading and assigning wait this long at most for
+    // it. No wait unless set.
+    virtual void ImpostaAttesaAllAvvio(std::chrono::milliseconds attesa)
+    {
+        FAttesa = attesa;
+        FFineAttesa = std::chrono::steady_clock::now() + attesa;
+    }
+    std::chrono::milliseconds AttesaAllAvvio() const { return FAttesa; }
+    std::chrono::steady_clock::time_point FineAttesaAllAvvio() const { return FFineAttesa; }
+
 private:
     bool FMantieniImmagini = false;
+    std::chrono::milliseconds FAttesa{0};
+    std::chrono::steady_clock::time_point FFineAttesa{};
 };
 
 // The desktop of this process's session, with this platform's backends.

@@ -5,7 +5,7 @@
 #include <string>
 
 // The session's desktop as a whole, beside sfondo_desktop.h: whether any
-// backend knows it, and how long to wait for it at logon.
+// backend knows it.
 
 // Why nothing can be read or assigned in this session, when no backend of
 // this platform knows it (on Linux a session that names no known desktop in
@@ -13,8 +13,3 @@
 // with no settings service): one Italian sentence naming the session.
 // Nothing when a backend knows the session.
 std::optional<std::string> SessioneSenzaDesktop();
-
-// At logon the session's desktop may still be starting: from now on,
-// reading and assigning the desktop colour wait this long at most for it.
-// No wait unless set.
-void ImpostaAttesaDesktop(std::chrono::milliseconds attesa);

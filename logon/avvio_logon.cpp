@@ -2,7 +2,6 @@
 #include "app/vista_muta.h"
 
 #include "desktop/colore_hex.h"
-#include "desktop/sessione_desktop.h"
 #include "parameters/nomi_parametri.h"
 #include "common/testo.h"
 
@@ -45,7 +44,7 @@ TRisultatoLogon EseguiAvvioAlLogon(TArchivioImpostazioni &archivio, TDesktop &de
         }
         return risultato;
     }
-    ImpostaAttesaDesktop(AttesaDesktop);
+    desktop.ImpostaAttesaAllAvvio(AttesaDesktop);
     risultato.Esito = stato.Avvia(archivio);
     risultato.Lette = stato.Lette();
     risultato.Desktop = stato.DesktopLetto();

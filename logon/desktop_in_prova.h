@@ -37,6 +37,11 @@ public:
         TDesktop::ImpostaMantieniImmagini(mantieni);
         FReale.ImpostaMantieniImmagini(mantieni);
     }
+    void ImpostaAttesaAllAvvio(std::chrono::milliseconds attesa) override
+    {
+        TDesktop::ImpostaAttesaAllAvvio(attesa);
+        FReale.ImpostaAttesaAllAvvio(attesa);
+    }
 
     // The colour that would have been assigned, when one would.
     const std::optional<TColor> &Assegnato() const { return FAssegnato; }

@@ -62,7 +62,7 @@ public:
     {
         return std::string("GSettings ") + FSchema + " (" + nomi + ")";
     }
-    TColoreDesktop Leggi(bool mantieniImmagini) override
+    TColoreDesktop Leggi(const TRegoleSfondo &regole) override
     {
         const TSfondoLetto letto = LeggiSfondoGSettings(FSchema);
         if (!letto.colore) {
@@ -73,14 +73,17 @@ public:
                            std::string("lo schema ") + FSchema
                                + " non è installato, il colore non è mai stato impostato o lo sfondo non è a "
                                  "tinta unita",
-                           mantieniImmagini);
+                           regole.mantieniImmagini);
     }
     // Every schema installed takes the colour, whichever desktop the user
     // logs on to next.
-    void Scrivi(TColor rgb, bool, bool mantieniImmagini) override { ScriviColoreGSettings(rgb, mantieniImmagini); }
-    void ProvaScrittura(TColor rgb, bool, bool mantieniImmagini) override
+    void Scrivi(TColor rgb, bool, const TRegoleSfondo &regole) override
     {
-        ProvaScritturaGSettings(rgb, mantieniImmagini);
+        ScriviColoreGSettings(rgb, regole.mantieniImmagini);
+    }
+    void ProvaScrittura(TColor rgb, bool, const TRegoleSfondo &regole) override
+    {
+        ProvaScritturaGSettings(rgb, regole.mantieniImmagini);
     }
 
 private:
@@ -94,15 +97,21 @@ public:
     {
         return "xfconf, canale xfce4-desktop (" + nomi + ")";
     }
-    TColoreDesktop Leggi(bool mantieniImmagini) override
+    TColoreDesktop Leggi(const TRegoleSfondo &regole) override
     {
         return ColoreVisto(
             LeggiSfondoXfce(),
             "xfconfd non è in esecuzione sul bus della sessione, o lo sfondo non è un solo colore a tinta unita",
-            mantieniImmagini);
+            regole.mantieniImmagini);
     }
-    void Scrivi(TColor rgb, bool, bool mantieniImmagini) override { ScriviColoreXfce(rgb, mantieniImmagini); }
-    void ProvaScrittura(TColor, bool, bool mantieniImmagini) override { ProvaScritturaXfce(mantieniImmagini); }
+    void Scrivi(TColor rgb, bool, const TRegoleSfondo &regole) override
+    {
+        ScriviColoreXfce(rgb, regole.mantieniImmagini);
+    }
+    void ProvaScrittura(TColor, bool, const TRegoleSfondo &regole) override
+    {
+        ProvaScritturaXfce(regole.mantieniImmagini);
+    }
 };
 
 // Plasma's desktop shows either the colour plugin or another wallpaper: a
@@ -111,9 +120,9 @@ class TSfondoPlasma : public TSfondoLinux
 {
 public:
     std::string Descrizione(const std::string &nomi) const override { return "il desktop di " + nomi; }
-    TColoreDesktop Leggi(bool mantieniImmagini) override
+    TColoreDesktop Leggi(const TRegoleSfondo &regole) override
     {
-        const TSfondoPlasmaLetto letto = LeggiSfondoPlasma(mantieniImmagini);
+        const TSfondoPlasmaLetto letto = LeggiSfondoPlasma(regole.mantieniImmagini, regole.attesa);
         const std::string immagine
             = letto.AltroSfondo.empty() ? std::string() : "un'immagine copre il colore: sfondo " + letto.AltroSfondo;
         if (letto.Colore)
@@ -122,11 +131,14 @@ public:
             return {std::nullopt, immagine, immagine};
         return {std::nullopt, "il desktop non dà un colore a tinta unita"};
     }
-    void Scrivi(TColor rgb, bool sessioneSua, bool mantieniImmagini) override
+    void Scrivi(TColor rgb, bool sessioneSua, const TRegoleSfondo &regole) override
     {
-        ScriviColorePlasma(rgb, sessioneSua, mantieniImmagini);
+        ScriviColorePlasma(rgb, sessioneSua, regole.mantieniImmagini, regole.attesa);
     }
-    void ProvaScrittura(TColor, bool sessioneSua, bool) override { ProvaScritturaPlasma(sessioneSua); }
+    void ProvaScrittura(TColor, bool sessioneSua, const TRegoleSfondo &regole) override
+    {
+        ProvaScritturaPlasma(sessioneSua, regole.attesa);
+    }
 };
 
 class TSfondoRadiceX11 : public TSfondoLinux
@@ -136,7 +148,7 @@ public:
     {
         return "X11, la finestra radice (nessun desktop noto: " + nomi + ")";
     }
-    TColoreDesktop Leggi(bool) override
+    TColoreDesktop Leggi(const TRegoleSfondo &) override
     {
         if (const auto finestra = FinestraDesktopX11())
             return {std::nullopt, "una finestra del desktop (" + *finestra
@@ -153,13 +165,13 @@ public:
     // a session that runs a known desktop has that desktop draw it (often
     // over the root, with a pixmap of its own named there), and a desktop
     // window covers the root (MostraColoreSessioneX11 leaves the root then).
-    void Scrivi(TColor rgb, bool, bool) override
+    void Scrivi(TColor rgb, bool, const TRegoleSfondo &) override
     {
         if (SfondoDellaSessione() == nullptr)
             MostraColoreSessioneX11(rgb);
     }
     // An X server that is not there is skipped by the write as well.
-    void ProvaScrittura(TColor, bool, bool) override {}
+    void ProvaScrittura(TColor, bool, const TRegoleSfondo &) override {}
 };
 
 TSfondoGSettings Gnome(SchemaSfondoGnome);
@@ -234,21 +246,26 @@ public:
         return SfondoDaLeggere().Descrizione(nomi);
     }
     std::optional<std::string> SenzaDesktop() const override { return SessioneSenzaDesktop(); }
-    TColoreDesktop LeggiColore() override { return SfondoDaLeggere().Leggi(MantieniImmagini()); }
+    TColoreDesktop LeggiColore() override { return SfondoDaLeggere().Leggi(Regole()); }
     void AssegnaColore(TColor rgb) override
     {
         const TSfondoLinux *sessione = PrimaDiAssegnare();
         for (TSfondoLinux *sfondo : Assegnazione)
-            sfondo->Scrivi(rgb, sfondo == sessione, MantieniImmagini());
+            sfondo->Scrivi(rgb, sfondo == sessione, Regole());
     }
     void ProvaAssegnazione(TColor rgb) override
     {
         const TSfondoLinux *sessione = PrimaDiAssegnare();
         for (TSfondoLinux *sfondo : Assegnazione)
-            sfondo->ProvaScrittura(rgb, sfondo == sessione, MantieniImmagini());
+            sfondo->ProvaScrittura(rgb, sfondo == sessione, Regole());
     }
 
 private:
+    TRegoleSfondo Regole() const
+    {
+        return {MantieniImmagini(), {FineAttesaAllAvvio(), AttesaAllAvvio()}};
+    }
+
     // The session's own desktop; a session no backend knows has nothing to
     // take the colour: the caller says what failed, this says why. In a bare
     // session a desktop window that this program does not know covers the
@@ -295,12 +312,6 @@ std::optional<std::string> SessioneSenzaDesktop()
         return std::nullopt;
     return "nessun desktop noto in questa sessione (" + Variabile("XDG_CURRENT_DESKTOP") + ", "
         + Variabile("XDG_SESSION_TYPE") + ", nessun display X): il colore di sfondo non si può leggere né assegnare";
-}
-
-// Only Plasma's shell may come on the bus after the logon's programs start.
-void ImpostaAttesaDesktop(std::chrono::milliseconds attesa)
-{
-    ImpostaAttesaShellPlasma(attesa);
 }
 
 // Linux has no system colours: a reference to one, which only the Windows

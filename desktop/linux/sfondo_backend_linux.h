@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/desktop.h"
+#include "desktop/linux/sfondo_plasma.h"
 
 #include <optional>
 #include <string>
@@ -29,6 +30,14 @@ struct TSfondoLetto {
 // schema, Xfce's settings daemon, Plasma's shell, the X root window. The
 // session's desktop (desktop_linux.cpp) reads its colour from the one its
 // session runs, and assigns through all of them.
+// What the desktop is told for every read and write: whether the site keeps
+// its pictures (TDesktop::MantieniImmagini) and how long to wait for a
+// desktop still starting (TDesktop::ImpostaAttesaAllAvvio).
+struct TRegoleSfondo {
+    bool mantieniImmagini = false;
+    TAttesaShell attesa;
+};
+
 class TSfondoLinux
 {
 public:
@@ -37,15 +46,14 @@ public:
     // Where it keeps the colour, in Italian; `nomi` says what the session
     // calls its desktop.
     virtual std::string Descrizione(const std::string &nomi) const = 0;
-    // The colour it shows, or why it is not known. `mantieniImmagini`: the
-    // site keeps its pictures (TDesktop::MantieniImmagini), so a colour set
-    // behind a picture reads as set.
-    virtual TColoreDesktop Leggi(bool mantieniImmagini) = 0;
+    // The colour it shows, or why it is not known. With the site's pictures
+    // kept, a colour set behind a picture reads as set.
+    virtual TColoreDesktop Leggi(const TRegoleSfondo &regole) = 0;
     // `sessioneSua`: the session runs this desktop, so a desktop that cannot
-    // take the colour is a failure, not one to skip. Unless
-    // `mantieniImmagini`, a picture drawn over the colour is turned off in
-    // the same change.
-    virtual void Scrivi(TColor rgb, bool sessioneSua, bool mantieniImmagini) = 0;
+    // take the colour is a failure, not one to skip. Unless the site keeps
+    // its pictures, a picture drawn over the colour is turned off in the
+    // same change.
+    virtual void Scrivi(TColor rgb, bool sessioneSua, const TRegoleSfondo &regole) = 0;
     // What Scrivi would meet, without writing.
-    virtual void ProvaScrittura(TColor rgb, bool sessioneSua, bool mantieniImmagini) = 0;
+    virtual void ProvaScrittura(TColor rgb, bool sessioneSua, const TRegoleSfondo &regole) = 0;
 };

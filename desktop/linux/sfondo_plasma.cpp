@@ -27,8 +27,6 @@ constexpr const char *PluginImmagine = "org.kde.image";
 constexpr int AttesaChiamataMs = 5000;
 constexpr auto PassoAttesa = std::chrono::milliseconds(100);
 
-std::chrono::steady_clock::time_point FineAttesa{};
-std::chrono::milliseconds AttesaImpostata{0};
 
 // What the script prints, or nothing when the shell refuses it (the
 // message in errore).
@@ -59,13 +57,13 @@ bool ShellPronta(GDBusConnection *connessione)
 
 // The session bus with the shell ready on it; nothing when there is no bus,
 // or no ready shell (by the end of the wait, when waiting).
-TConnessione ApriShell(bool attendi)
+TConnessione ApriShell(bool attendi, const TAttesaShell &attesa)
 {
     TConnessione connessione = ApriBusSessione(AttesaChiamataMs);
     if (!connessione)
         return nullptr;
     while (!ShellPronta(connessione.get())) {
-        if (!attendi || std::chrono::steady_clock::now() >= FineAttesa)
+        if (!attendi || std::chrono::steady_clock::now() >= attesa.fine)
             return nullptr;
         std::this_thread::sleep_for(PassoAttesa);
     }
@@ -112,15 +110,9 @@ std::string TestoSecondi(std::chrono::milliseconds attesa)
 
 } // namespace
 
-void ImpostaAttesaShellPlasma(std::chrono::milliseconds attesa)
+TSfondoPlasmaLetto LeggiSfondoPlasma(bool mantieniImmagini, const TAttesaShell &attesa)
 {
-    AttesaImpostata = attesa;
-    FineAttesa = std::chrono::steady_clock::now() + attesa;
-}
-
-TSfondoPlasmaLetto LeggiSfondoPlasma(bool mantieniImmagini)
-{
-    const TConnessione connessione = ApriShell(true);
+    const TConnessione connessione = ApriShell(true, attesa);
     if (!connessione)
         return {};
     // One line per desktop: "c" and its colour; "i", the colour the picture
@@ -186,28 +178,28 @@ namespace {
 // The shell that takes the colour. Outside Plasma's session a shell that is
 // not there now will not come, and there is nothing to do; in its session a
 // missing shell throws.
-TConnessione ShellPerAssegnare(bool sessionePlasma)
+TConnessione ShellPerAssegnare(bool sessionePlasma, const TAttesaShell &attesa)
 {
-    TConnessione connessione = ApriShell(sessionePlasma);
+    TConnessione connessione = ApriShell(sessionePlasma, attesa);
     if (connessione || !sessionePlasma)
         return connessione;
-    throw std::runtime_error(AttesaImpostata.count() > 0
+    throw std::runtime_error(attesa.durata.count() > 0
                                  ? "La shell di Plasma (" + std::string(ServizioShell) + ") non ha risposto entro "
-                                     + TestoSecondi(AttesaImpostata) + " secondi: colore di sfondo non assegnato"
+                                     + TestoSecondi(attesa.durata) + " secondi: colore di sfondo non assegnato"
                                  : "La shell di Plasma (" + std::string(ServizioShell)
                                      + ") non è in esecuzione: colore di sfondo non assegnato");
 }
 
 } // namespace
 
-void ProvaScritturaPlasma(bool sessionePlasma)
+void ProvaScritturaPlasma(bool sessionePlasma, const TAttesaShell &attesa)
 {
-    ShellPerAssegnare(sessionePlasma);
+    ShellPerAssegnare(sessionePlasma, attesa);
 }
 
-void ScriviColorePlasma(TColor rgb, bool sessionePlasma, bool mantieniImmagini)
+void ScriviColorePlasma(TColor rgb, bool sessionePlasma, bool mantieniImmagini, const TAttesaShell &attesa)
 {
-    const TConnessione connessione = ShellPerAssegnare(sessionePlasma);
+    const TConnessione connessione = ShellPerAssegnare(sessionePlasma, attesa);
     if (!connessione)
         return;
     // Plasma's own form of the colour; any other text written here turns

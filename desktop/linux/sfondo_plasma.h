@@ -13,10 +13,14 @@
 // overwrites it), so only a running shell is asked. Kept apart from the rest
 // because GLib's headers clash with Qt's.
 
-// From now on, reading, and assigning in Plasma's own session, wait this
-// long at most for the shell to come on the bus, for a logon that may run
-// before the shell is up. No wait unless set.
-void ImpostaAttesaShellPlasma(std::chrono::milliseconds attesa);
+// How long reading, and assigning in Plasma's own session, wait for the
+// shell to come on the bus, for a logon that may run before the shell is
+// up: until `fine`, `durata` being the wait the failure names. No wait by
+// default.
+struct TAttesaShell {
+    std::chrono::steady_clock::time_point fine{};
+    std::chrono::milliseconds durata{0};
+};
 
 // What Plasma's desktops show.
 struct TSfondoPlasmaLetto {
@@ -30,7 +34,7 @@ struct TSfondoPlasmaLetto {
 };
 // With `mantieniImmagini` the colour that the picture plugin keeps around
 // its picture counts as that desktop's colour.
-TSfondoPlasmaLetto LeggiSfondoPlasma(bool mantieniImmagini);
+TSfondoPlasmaLetto LeggiSfondoPlasma(bool mantieniImmagini, const TAttesaShell &attesa);
 
 // The colour wallpaper in that colour on every desktop; with
 // `mantieniImmagini` a desktop that shows a picture keeps it and gets the
@@ -38,8 +42,8 @@ TSfondoPlasmaLetto LeggiSfondoPlasma(bool mantieniImmagini);
 // second). Without a shell: when the session is Plasma's it throws
 // std::runtime_error once the wait above is over, else nothing is done. A
 // script the shell refuses throws.
-void ScriviColorePlasma(TColor rgb, bool sessionePlasma, bool mantieniImmagini);
+void ScriviColorePlasma(TColor rgb, bool sessionePlasma, bool mantieniImmagini, const TAttesaShell &attesa);
 
 // What ScriviColorePlasma would meet, without writing: in Plasma's session a
 // shell that does not answer within the wait throws as it would.
-void ProvaScritturaPlasma(bool sessionePlasma);
+void ProvaScritturaPlasma(bool sessionePlasma, const TAttesaShell &attesa);

@@ -298,10 +298,13 @@ std::vector<TProprieta> ProprietaDaScrivere(GVariant *proprieta, TColor rgb, boo
 {
     std::vector<TProprieta> scritte;
     for (const std::string &cartella : SfondiPresenti(proprieta)) {
-        scritte.push_back({cartella + ProprietaColore, RgbaDaColore(rgb)});
-        scritte.push_back({cartella + ProprietaStile, g_variant_new_int32(StileTinta)});
+        // The picture goes first: a new colour while the picture is on has
+        // xfdesktop 4.18 load the picture again, and the picture turned off
+        // during that load has been seen to crash it.
         if (!mantieniImmagini && StileImmagine(proprieta, cartella) != SenzaImmagine)
             scritte.push_back({cartella + ProprietaStileImmagine, g_variant_new_int32(SenzaImmagine)});
+        scritte.push_back({cartella + ProprietaColore, RgbaDaColore(rgb)});
+        scritte.push_back({cartella + ProprietaStile, g_variant_new_int32(StileTinta)});
     }
     return scritte;
 }

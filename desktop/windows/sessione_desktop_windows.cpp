@@ -5,5 +5,3 @@ std::optional<std::string> SessioneSenzaDesktop()
 {
     return std::nullopt;
 }
-
-void ImpostaAttesaDesktop(std::chrono::milliseconds) {}
