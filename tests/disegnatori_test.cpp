@@ -392,6 +392,35 @@ TEST_P(DisegnatoreTest, TheSyncTurnsThePictureOffAndTheScreenShowsTheColour)
     EXPECT_TRUE(Vivo(pid));
 }
 
+// The picture already off and the drawer showing a colour of its own: the
+// check reads that colour, and the sync puts the stored one on the screen.
+TEST_P(DisegnatoreTest, WithThePictureAlreadyOffTheSyncShowsTheStoredColour)
+{
+    const std::string scuro = "102030";
+    GetParam().mostraColore(sessione);
+    const TSchermo proprio = sessione.Attendi([](const TSchermo &s) { return s.Uniforme(Azzurro); });
+    ASSERT_TRUE(proprio.Uniforme(Azzurro)) << "the drawer's own colour did not come: " << proprio;
+    tabella.Svuota();
+    tabella.Inserisci({1, Colore, scuro, 12});
+    tabella.Inserisci({2, Switch, "1", 12});
+    const std::string parametri = ServerFirebird().Parametri("12");
+
+    const TEsito prima = Velaturo(parametri, "--check");
+    EXPECT_EQ(prima.codice, 0) << prima.errori;
+    EXPECT_EQ(Riga(prima.uscita, "colore del desktop: "), "colore del desktop: " + Azzurro) << prima.uscita;
+    EXPECT_EQ(Riga(prima.uscita, "--sync adesso: "), "--sync adesso: assegnerebbe " + scuro) << prima.uscita;
+
+    const TEsito sincronizza = Velaturo(parametri, "--sync");
+    EXPECT_EQ(sincronizza.codice, 0) << sincronizza.errori;
+    const TSchermo schermo = sessione.Attendi([&scuro](const TSchermo &s) { return s.Uniforme(scuro); });
+    EXPECT_TRUE(schermo.Uniforme(scuro)) << schermo;
+    EXPECT_TRUE(Vivo(pid)) << "the drawer " << pid << " ended with the sync";
+
+    const TEsito dopo = Velaturo(parametri, "--check");
+    EXPECT_EQ(Riga(dopo.uscita, "colore del desktop: "), "colore del desktop: " + scuro) << dopo.uscita;
+    EXPECT_TRUE(Riga(dopo.uscita, "--sync adesso: ").starts_with("--sync adesso: niente da fare")) << dopo.uscita;
+}
+
 TEST_P(DisegnatoreTest, WithMantieniImmagineThePictureStaysAndTheColourGoesBehindIt)
 {
     const std::string parametri = ServerFirebird().Parametri("12") + " mantieni_immagine 1";
