@@ -101,7 +101,7 @@ TfrmMain::~TfrmMain() = default;
 // from the event loop; a call still queued when the window goes is dropped.
 void TfrmMain::SeguiCambi(const TAvvioParallelo &avvio)
 {
-    FAvvisi = avvio.SeguiCambi([this] {
+    FAscolto = avvio.SeguiCambi([this] {
         QMetaObject::invokeMethod(this, [this] { FComandi.ImpostazioniCambiate(); }, Qt::QueuedConnection);
     });
 }

@@ -31,7 +31,7 @@ public:
     bool AvvioRiuscito() const { return FComandi.AvvioRiuscito(); }
 
     // After a successful start-up: the window shows each change of the
-    // user's settings on the server as it comes (TAvvisiCambi), until it is
+    // user's settings on the server as it comes (TAscoltoCambi), until it is
     // destroyed.
     void SeguiCambi(const TAvvioParallelo &avvio);
 
@@ -65,5 +65,5 @@ private:
 
     std::array<QWidget *, NumeroControlli> FControlli = {};
     TComandiMain FComandi;
-    std::unique_ptr<TAvvisiCambi> FAvvisi; // ends before the commands
+    std::unique_ptr<TAscoltoCambi> FAscolto; // ends before the commands
 };

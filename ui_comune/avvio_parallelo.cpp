@@ -36,10 +36,10 @@ std::exception_ptr TAvvioParallelo::Attendi(TVistaMain &vista)
     return FErrore;
 }
 
-std::unique_ptr<TAvvisiCambi> TAvvioParallelo::SeguiCambi(std::function<void()> avvisa) const
+std::unique_ptr<TAscoltoCambi> TAvvioParallelo::SeguiCambi(std::function<void()> avvisa) const
 {
     if (!Concluso() || FErrore || !FLetti)
         return nullptr;
-    return std::make_unique<TAvvisiCambi>(CanaleCambiFirebird(FLetti->Connessione, FLetti->CodiceUtente),
+    return std::make_unique<TAscoltoCambi>(CanaleCambiFirebird(FLetti->Connessione, FLetti->CodiceUtente),
                                           std::move(avvisa));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/stato_main.h"
-#include "cambi/avvisi_cambi.h"
+#include "cambi/ascolto_cambi.h"
 #include "ui_comune/vista_differita.h"
 #include "desktop/desktop.h"
 #include "parameters/parametri.h"
@@ -44,9 +44,9 @@ public:
     TStatoMain &Stato() { return FStato; }
 
     // After a successful start-up (Attendi): follows the user's event on the
-    // server with the connection the start-up read (TAvvisiCambi), calling
+    // server with the connection the start-up read (TAscoltoCambi), calling
     // `avvisa` on the follower's own thread. Null when the start-up failed.
-    std::unique_ptr<TAvvisiCambi> SeguiCambi(std::function<void()> avvisa) const;
+    std::unique_ptr<TAscoltoCambi> SeguiCambi(std::function<void()> avvisa) const;
 
 private:
     std::optional<std::string> FParametri;

@@ -70,7 +70,7 @@ public:
     // a second box over the first.
     void FormActivate();
 
-    // The user's settings changed on the server (TAvvisiCambi), called on
+    // The user's settings changed on the server (TAscoltoCambi), called on
     // the window's thread: the state reads them again and, with the switch
     // on, brings the desktop in line, as the follow mode does
     // (TStatoMain::Riallinea). The user did nothing, so a failure opens no

@@ -98,7 +98,7 @@ void TfrmMain::SeguiCambi(const TAvvioParallelo &avvio)
     if (FFinestra == nullptr)
         return;
     const HWND finestra = FFinestra;
-    FAvvisi = avvio.SeguiCambi([finestra] { PostMessageW(finestra, MessaggioCambi, 0, 0); });
+    FAscolto = avvio.SeguiCambi([finestra] { PostMessageW(finestra, MessaggioCambi, 0, 0); });
 }
 
 HWND TfrmMain::Controllo(TControllo id) const

@@ -27,7 +27,7 @@ public:
     bool AvvioRiuscito() const { return FComandi.AvvioRiuscito(); }
 
     // After a successful start-up: the window shows each change of the
-    // user's settings on the server as it comes (TAvvisiCambi), until it is
+    // user's settings on the server as it comes (TAscoltoCambi), until it is
     // destroyed.
     void SeguiCambi(const TAvvioParallelo &avvio);
 
@@ -72,5 +72,5 @@ private:
     // The tooltip of the desktop colour's box and swatch; the window, its
     // owner, destroys it.
     HWND FSuggerimenti = nullptr;
-    std::unique_ptr<TAvvisiCambi> FAvvisi; // ends first
+    std::unique_ptr<TAscoltoCambi> FAscolto; // ends first
 };

@@ -1,4 +1,4 @@
-#include "cambi/avvisi_cambi.h"
+#include "cambi/ascolto_cambi.h"
 
 #include "cambi/segui_cambi.h"
 #include "reports/rapporto.h"
@@ -16,19 +16,19 @@ void Avviso(const std::string &riga)
 
 } // namespace
 
-TAvvisiCambi::TAvvisiCambi(TCreaCanale creaCanale, std::function<void()> avvisa)
+TAscoltoCambi::TAscoltoCambi(TCreaCanale creaCanale, std::function<void()> avvisa)
     : FCreaCanale(std::move(creaCanale)), FAvvisa(std::move(avvisa))
 {
     FFilo = std::thread([this] { Segui(); });
 }
 
-TAvvisiCambi::~TAvvisiCambi()
+TAscoltoCambi::~TAscoltoCambi()
 {
     FAttesa.Notifica(TAttesaNotifiche::TMotivo::FineSessione);
     FFilo.join();
 }
 
-void TAvvisiCambi::Segui()
+void TAscoltoCambi::Segui()
 {
     try {
         const TFineCiclo fine = SeguiCambi(FCreaCanale, FAvvisa, FAttesa, Avviso);

@@ -19,17 +19,17 @@
 // said once in the system's log and the window works as without it; a
 // server gone is tried again, as by the follow mode, until the window
 // closes. Nothing here wakes the process while it waits.
-class TAvvisiCambi
+class TAscoltoCambi
 {
 public:
-    TAvvisiCambi(TCreaCanale creaCanale, std::function<void()> avvisa);
+    TAscoltoCambi(TCreaCanale creaCanale, std::function<void()> avvisa);
     // The wait ends at once and the connection is dropped without a word to
     // the server; only a call to the server already in progress (a
     // connection opening, the trigger's check) is waited for, within its
     // bound.
-    ~TAvvisiCambi();
-    TAvvisiCambi(const TAvvisiCambi &) = delete;
-    TAvvisiCambi &operator=(const TAvvisiCambi &) = delete;
+    ~TAscoltoCambi();
+    TAscoltoCambi(const TAscoltoCambi &) = delete;
+    TAscoltoCambi &operator=(const TAscoltoCambi &) = delete;
 
 private:
     void Segui();
