@@ -22,6 +22,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "tests/support/pixel_x11.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -61,30 +63,6 @@ constexpr std::array<const char *, 5> NomiPunti = {"centro", "alto-sinistra", "a
                                                    "basso-destra"};
 using TPunti = std::array<unsigned, 5>;
 
-int Componente(unsigned long pixel, unsigned long maschera)
-{
-    int spostamento = 0;
-    while (maschera != 0 && (maschera & 1) == 0) {
-        maschera >>= 1;
-        ++spostamento;
-    }
-    return maschera == 0 ? 0 : static_cast<int>(((pixel >> spostamento) & maschera) * 255 / maschera);
-}
-
-unsigned Rgb(XImage *immagine, int x, int y)
-{
-    const unsigned long pixel = XGetPixel(immagine, x, y);
-    return static_cast<unsigned>(Componente(pixel, immagine->red_mask)) << 16
-           | static_cast<unsigned>(Componente(pixel, immagine->green_mask)) << 8
-           | static_cast<unsigned>(Componente(pixel, immagine->blue_mask));
-}
-
-std::string Esadecimale(unsigned rgb)
-{
-    char testo[8];
-    std::snprintf(testo, sizeof testo, "%06X", rgb);
-    return testo;
-}
 
 unsigned LeggiColore(const std::string &testo)
 {
@@ -123,7 +101,7 @@ public:
         const int y[] = {FAltezza / 2, dy, dy, FAltezza - 1 - dy, FAltezza - 1 - dy};
         TPunti punti{};
         for (std::size_t i = 0; i < punti.size(); ++i)
-            punti[i] = Rgb(Leggi(x[i], y[i], 1, 1).get(), 0, 0);
+            punti[i] = RgbPixelX11(Leggi(x[i], y[i], 1, 1).get(), 0, 0);
         return punti;
     }
 
@@ -134,7 +112,7 @@ public:
         std::unordered_set<unsigned> colori;
         for (int y = 0; y < FAltezza && colori.size() < 4096; ++y) {
             for (int x = 0; x < FLarghezza && colori.size() < 4096; ++x)
-                colori.insert(Rgb(immagine.get(), x, y));
+                colori.insert(RgbPixelX11(immagine.get(), x, y));
         }
         return colori.size();
     }
@@ -160,7 +138,7 @@ std::string Descrivi(const TPunti &punti)
 {
     std::string testo;
     for (std::size_t i = 0; i < punti.size(); ++i)
-        testo += std::string(i ? ", " : "") + NomiPunti[i] + ' ' + Esadecimale(punti[i]);
+        testo += std::string(i ? ", " : "") + NomiPunti[i] + ' ' + EsadecimalePixel(punti[i]);
     return testo;
 }
 
@@ -187,7 +165,7 @@ void Stampa(const TSchermo &schermo)
     std::cout << "colori " << schermo.Colori() << '\n';
     const TPunti punti = schermo.Punti();
     for (std::size_t i = 0; i < punti.size(); ++i)
-        std::cout << NomiPunti[i] << ' ' << Esadecimale(punti[i]) << '\n';
+        std::cout << NomiPunti[i] << ' ' << EsadecimalePixel(punti[i]) << '\n';
 }
 
 void Attendi(const TSchermo &schermo, TOrologio::duration limite, const TPunti &attesi)
@@ -281,7 +259,7 @@ void Misura(const TSchermo &schermo, TOrologio::duration limite, unsigned colore
         }
         if (msColore < 0 && TOrologio::now() - inizio > limite)
             throw std::runtime_error(
-                "il colore " + Esadecimale(colore) + " non è arrivato sullo schermo entro "
+                "il colore " + EsadecimalePixel(colore) + " non è arrivato sullo schermo entro "
                 + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limite).count()) + " s dall'avvio di "
                 + processo.Nome() + (esito < 0 ? " (ancora in corso)" : " (terminato con stato 0)")
                 + "; ultima lettura: " + Descrivi(letti));

@@ -59,6 +59,7 @@ target_link_libraries(sonda_desktop PRIVATE velaturo_desktop)
 find_package(Qt6 REQUIRED COMPONENTS Gui)
 add_executable(sonda_schermo support/sonda_schermo.cpp)
 target_link_libraries(sonda_schermo PRIVATE Qt6::Gui X11::X11)
+target_include_directories(sonda_schermo PRIVATE ${PROJECT_SOURCE_DIR})
 
 add_library(velaturo_test_support STATIC
     support/ambiente.cpp

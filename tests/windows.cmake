@@ -77,6 +77,7 @@ target_compile_definitions(sfondo_desktop_windows_tests PRIVATE
     UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_libraries(sfondo_desktop_windows_tests PRIVATE
     velaturo_desktop GTest::gtest advapi32 user32 ntdll)
+target_include_directories(sfondo_desktop_windows_tests PRIVATE ${PROJECT_SOURCE_DIR})
 gtest_discover_tests(sfondo_desktop_windows_tests ${VELATURO_DISCOVERY}
     PROPERTIES RESOURCE_LOCK velaturo_sessione LABELS wine)
 

@@ -3,6 +3,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "tests/support/pixel_x11.h"
+
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -30,30 +32,6 @@ struct DistruggiImmagine {
     void operator()(XImage *immagine) const { XDestroyImage(immagine); }
 };
 
-int Componente(unsigned long pixel, unsigned long maschera)
-{
-    int spostamento = 0;
-    while (maschera != 0 && (maschera & 1) == 0) {
-        maschera >>= 1;
-        ++spostamento;
-    }
-    return maschera == 0 ? 0 : static_cast<int>(((pixel >> spostamento) & maschera) * 255 / maschera);
-}
-
-unsigned Rgb(XImage *immagine, int x, int y)
-{
-    const unsigned long pixel = XGetPixel(immagine, x, y);
-    return static_cast<unsigned>(Componente(pixel, immagine->red_mask)) << 16
-           | static_cast<unsigned>(Componente(pixel, immagine->green_mask)) << 8
-           | static_cast<unsigned>(Componente(pixel, immagine->blue_mask));
-}
-
-std::string Esadecimale(unsigned rgb)
-{
-    char testo[8];
-    std::snprintf(testo, sizeof testo, "%06X", rgb);
-    return testo;
-}
 
 } // namespace
 
@@ -81,7 +59,7 @@ int main(int argc, char **argv)
         QImage copia(argc == 3 ? larghezza : 0, argc == 3 ? altezza : 0, QImage::Format_RGB32);
         for (int y = 0; y < altezza; ++y) {
             for (int x = 0; x < larghezza; ++x) {
-                const unsigned rgb = Rgb(immagine.get(), x, y);
+                const unsigned rgb = RgbPixelX11(immagine.get(), x, y);
                 if (colori.size() < 4096)
                     colori.insert(rgb);
                 if (argc == 3)
@@ -102,7 +80,7 @@ int main(int argc, char **argv)
             {"basso-destra", larghezza - 1 - dx, altezza - 1 - dy},
         };
         for (const auto &punto : punti)
-            std::cout << punto.nome << ' ' << Esadecimale(Rgb(immagine.get(), punto.x, punto.y)) << '\n';
+            std::cout << punto.nome << ' ' << EsadecimalePixel(RgbPixelX11(immagine.get(), punto.x, punto.y)) << '\n';
         if (argc == 3 && !copia.save(QString::fromLocal8Bit(argv[2]), "PNG"))
             throw std::runtime_error(std::string("impossibile salvare l'immagine ") + argv[2]);
         return 0;

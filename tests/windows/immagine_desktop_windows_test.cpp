@@ -3,6 +3,7 @@
 // turned off by an assignment unless the site keeps its pictures.
 #include "desktop/desktop.h"
 #include "desktop/windows/immagine_desktop_windows.h"
+#include "tests/windows/messaggio_di_sistema.h"
 
 #include <gtest/gtest.h>
 
@@ -51,20 +52,6 @@ void ScriviValore(HKEY radice, const wchar_t *percorso, const wchar_t *nome, con
     ASSERT_EQ(RegSetKeyValueW(radice, percorso, nome, REG_SZ, testo->c_str(),
                               static_cast<DWORD>((testo->size() + 1) * sizeof(wchar_t))),
               ERROR_SUCCESS);
-}
-
-std::string MessaggioDiSistema(DWORD codice)
-{
-    wchar_t testo[512] = {};
-    const DWORD lunghezza = FormatMessageW(
-        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, codice, 0, testo,
-        static_cast<DWORD>(std::size(testo)), nullptr);
-    std::string utf8(4 * lunghezza + 1, '\0');
-    utf8.resize(WideCharToMultiByte(CP_UTF8, 0, testo, static_cast<int>(lunghezza), utf8.data(),
-                                    static_cast<int>(utf8.size()), nullptr, nullptr));
-    while (!utf8.empty() && std::strchr(" \r\n", utf8.back()))
-        utf8.pop_back();
-    return utf8;
 }
 
 // The user's picture and colour values and the desktop system colour are

@@ -2,6 +2,7 @@
 // colours and window messages (run under Wine with a display).
 #include "desktop/sfondo_desktop.h"
 #include "desktop/windows/sfondo_desktop_windows.h"
+#include "tests/windows/messaggio_di_sistema.h"
 
 #include <gtest/gtest.h>
 
@@ -101,20 +102,6 @@ std::vector<BYTE> ByteDelTesto(const wchar_t *testo)
 {
     const auto *inizio = reinterpret_cast<const BYTE *>(testo);
     return {inizio, inizio + (std::wcslen(testo) + 1) * sizeof(wchar_t)};
-}
-
-std::string MessaggioDiSistema(DWORD codice)
-{
-    wchar_t testo[512] = {};
-    const DWORD lunghezza = FormatMessageW(
-        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, codice, 0, testo,
-        static_cast<DWORD>(std::size(testo)), nullptr);
-    std::string utf8(4 * lunghezza + 1, '\0');
-    utf8.resize(WideCharToMultiByte(CP_UTF8, 0, testo, static_cast<int>(lunghezza), utf8.data(),
-                                    static_cast<int>(utf8.size()), nullptr, nullptr));
-    while (!utf8.empty() && std::strchr(" \r\n", utf8.back()))
-        utf8.pop_back();
-    return utf8;
 }
 
 // The user's Background value and the desktop system colour are shared by
