@@ -65,6 +65,9 @@ TFineCiclo SeguiCambi(const TCreaCanale &creaCanale, const std::function<void()>
     };
     bool verificato = false;
     int tentativo = 0; // failed tries since the channel was last registered
+    // Why the last failed try failed, as said: each new reason is said once,
+    // so that a server that now refuses the login, say, is named as such.
+    std::string motivoDetto;
     for (;;) {
         std::unique_ptr<TCanaleCambi> canale = creaCanale();
         std::string motivo;
@@ -73,9 +76,12 @@ TFineCiclo SeguiCambi(const TCreaCanale &creaCanale, const std::function<void()>
             return {TFineCiclo::TTipo::EventiImpossibili, motivo};
         if (esito == TEsitoTentativo::DaRiprovare) {
             canale.reset();
-            if (tentativo == 0)
-                segnala("connessione per gli avvisi dei cambi di colore non riuscita, nuovi tentativi fino "
-                        "alla fine della sessione: " + motivo);
+            if (motivo != motivoDetto) {
+                segnala(std::string("connessione per gli avvisi dei cambi di colore ")
+                        + (tentativo == 0 ? "non riuscita" : "ancora non riuscita")
+                        + ", nuovi tentativi fino alla fine della sessione: " + motivo);
+                motivoDetto = motivo;
+            }
             ++tentativo;
             if (finitaNellaPausa(tentativo))
                 return {TFineCiclo::TTipo::FineSessione, {}};
@@ -84,6 +90,7 @@ TFineCiclo SeguiCambi(const TCreaCanale &creaCanale, const std::function<void()>
         if (tentativo > 0)
             segnala("avvisi dei cambi di colore di nuovo attivi (" + canale->Descrizione() + ")");
         tentativo = 0;
+        motivoDetto.clear();
 
         // Registered: wait for what comes. At the end the channel is
         // dropped, not closed: whoever ends following (a window that

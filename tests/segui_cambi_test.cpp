@@ -71,6 +71,11 @@ std::string NonRiuscita(const std::string &motivo)
     return "connessione per gli avvisi dei cambi di colore non riuscita, nuovi tentativi fino alla fine della "
            "sessione: " + motivo;
 }
+std::string AncoraNonRiuscita(const std::string &motivo)
+{
+    return "connessione per gli avvisi dei cambi di colore ancora non riuscita, nuovi tentativi fino alla fine "
+           "della sessione: " + motivo;
+}
 const std::string Interrotta = "connessione per gli avvisi dei cambi di colore interrotta (" + Dove
                                + "), nuovi tentativi fino alla fine della sessione";
 const std::string Attivi = "avvisi dei cambi di colore di nuovo attivi (" + Dove + ")";
@@ -230,15 +235,17 @@ const TCaso Casi[] = {
      .diario = "CVRaS NaNa X CRaS Na AX",
      .righe = {Interrotta, Attivi},
      .tentativi = {1}},
-    {.nome = "ARestartedServerRefusingAWhileIsSaidLostThenBackOnly",
+    // Why the tries after a loss fail is said once: a server that refuses
+    // the login is named as such, not taken for a network gone.
+    {.nome = "ARestartedServerRefusingAWhileIsSaidLostThenWhyOnceThenBack",
      .tratti = {{.fine = TFine::Persa}, {.rifiuti = 2}},
      .diario = "CVRaS X CX CX CRaS AX",
-     .righe = {Interrotta, Attivi},
+     .righe = {Interrotta, AncoraNonRiuscita(Rifiuto), Attivi},
      .tentativi = {1, 2, 3}},
     {.nome = "EachLossCountsTheTriesFromTheFirstAgain",
      .tratti = {{.fine = TFine::Persa}, {.rifiuti = 1, .fine = TFine::Persa}, {}},
      .diario = "CVRaS X CX CRaS X CRaS AX",
-     .righe = {Interrotta, Attivi, Interrotta, Attivi},
+     .righe = {Interrotta, AncoraNonRiuscita(Rifiuto), Attivi, Interrotta, Attivi},
      .tentativi = {1, 2, 1}},
     {.nome = "ARenewalThatFailsIsALostChannelAndItsChangeIsNotRead",
      .tratti = {{.eventi = 1, .fine = TFine::RinnovoFallito}, {}},
@@ -259,7 +266,7 @@ const TCaso Casi[] = {
     {.nome = "AnEventChannelRefusedAfterARestartIsImpossible",
      .tratti = {{.fine = TFine::Persa}, {.rifiuti = 1, .canaleRifiutato = true}},
      .diario = "CVRaS X CX CRX",
-     .righe = {Interrotta},
+     .righe = {Interrotta, AncoraNonRiuscita(Rifiuto)},
      .fine = TFineCiclo::TTipo::EventiImpossibili,
      .motivo = Impossibili("canale degli eventi rifiutato"),
      .tentativi = {1, 2}},
