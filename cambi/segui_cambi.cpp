@@ -1,5 +1,7 @@
 #include "cambi/segui_cambi.h"
 
+#include <chrono>
+
 #include <exception>
 #include <memory>
 
@@ -91,6 +93,7 @@ TFineCiclo SeguiCambi(const TCreaCanale &creaCanale, const std::function<void()>
             segnala("avvisi dei cambi di colore di nuovo attivi (" + canale->Descrizione() + ")");
         tentativo = 0;
         motivoDetto.clear();
+        auto ultimaLettura = std::chrono::steady_clock::now();
 
         // Registered: wait for what comes. At the end the channel is
         // dropped, not closed: whoever ends following (a window that
@@ -103,6 +106,18 @@ TFineCiclo SeguiCambi(const TCreaCanale &creaCanale, const std::function<void()>
             }
             if (arrivato == TMotivo::ConnessionePersa)
                 break;
+            // A change soon after the last read waits out the interval: the
+            // changes posted meanwhile come with the registration renewed
+            // after it, and are read together.
+            const auto trascorso = std::chrono::steady_clock::now() - ultimaLettura;
+            if (trascorso < IntervalloLetture) {
+                const auto resto = std::chrono::ceil<std::chrono::milliseconds>(IntervalloLetture - trascorso);
+                const TMotivo dopo = pause.attendiLettura ? pause.attendiLettura(resto) : attesa.AttendiFineSessione(resto);
+                if (dopo == TMotivo::FineSessione) {
+                    canale->Abbandona();
+                    return {TFineCiclo::TTipo::FineSessione, {}};
+                }
+            }
             try {
                 canale->Rinnova();
             } catch (const std::exception &) {
@@ -113,6 +128,7 @@ TFineCiclo SeguiCambi(const TCreaCanale &creaCanale, const std::function<void()>
             } catch (const std::exception &errore) {
                 segnala(errore.what());
             }
+            ultimaLettura = std::chrono::steady_clock::now();
         }
         // The channel is lost: a connection that cannot answer is closed
         // within its bound, and the first try comes after a wait.

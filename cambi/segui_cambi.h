@@ -20,6 +20,13 @@ struct TFineCiclo {
                         // caller says what the desk does without events
 };
 
+// A follower reads the settings at most once in this time for changes: every
+// desk holds the shared login and can post the users' events, and a flood of
+// them then costs the server one read a second per follower, not one per
+// event. A change is read at once when none was read just before, and the
+// last of many within the interval is read at its end.
+inline constexpr std::chrono::milliseconds IntervalloLetture{1000};
+
 // How the follower waits between two tries.
 struct TPauseTentativi {
     // The draw within the try's window of RitardoRiconnessione, in [0, 1).
@@ -27,6 +34,8 @@ struct TPauseTentativi {
     // Waits `ritardo`, or less when the session ends: FineSessione then,
     // else Nessuno. Empty: the follower's own TAttesaNotifiche.
     std::function<TAttesaNotifiche::TMotivo(std::chrono::milliseconds ritardo)> attendi;
+    // Waits out the rest of IntervalloLetture before a read, as `attendi`.
+    std::function<TAttesaNotifiche::TMotivo(std::chrono::milliseconds resto)> attendiLettura;
 };
 
 // Follows the server's changes to the user's settings on a channel of its

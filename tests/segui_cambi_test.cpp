@@ -335,11 +335,16 @@ TEST_P(SeguiCambiTest, FollowsAsTheRulesSay)
     std::vector<std::string> righe;
     std::vector<std::chrono::milliseconds> pause;
     constexpr double Caso = 0.25;
+    std::vector<std::chrono::milliseconds> intervalli;
     const TPauseTentativi tempi{
         .caso = [] { return Caso; },
         .attendi = [&](std::chrono::milliseconds ritardo) {
             pause.push_back(ritardo);
             return pause.size() > 50 ? TMotivo::FineSessione : attesa.AttendiFineSessione(std::chrono::milliseconds(0));
+        },
+        .attendiLettura = [&](std::chrono::milliseconds resto) {
+            intervalli.push_back(resto);
+            return attesa.AttendiFineSessione(std::chrono::milliseconds(0));
         }};
 
     TFineCiclo fine{};
@@ -355,6 +360,17 @@ TEST_P(SeguiCambiTest, FollowsAsTheRulesSay)
     for (const int tentativo : caso.tentativi)
         attese.push_back(RitardoRiconnessione(tentativo, Caso));
     EXPECT_EQ(pause, attese) << "the pauses are not those of the tries expected";
+    // Changes one after another come faster than a read a second here: each
+    // read at a change after the first of a stretch waits out the interval.
+    const auto lettureAiCambi = static_cast<std::size_t>(std::count(server.Diario.begin(), server.Diario.end(), 'N'));
+    EXPECT_LE(intervalli.size(), lettureAiCambi);
+    for (const auto resto : intervalli) {
+        EXPECT_GT(resto.count(), 0);
+        EXPECT_LE(resto, IntervalloLetture);
+    }
+    if (caso.nome == std::string("AFloodOneChangeAtATimeIsReadAtEachChange")) {
+        EXPECT_EQ(intervalli.size(), lettureAiCambi) << "a flood is read at most once an interval";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabella, SeguiCambiTest, testing::ValuesIn(Casi),
