@@ -106,7 +106,8 @@ void TStatoMain::RileggiImpostazioni()
         MostraDesktop(desktop);
     if (salvate.coloreCorvida != FColoreCorvida) {
         FColoreCorvida = salvate.coloreCorvida;
-        FVista->MostraColoreCorvida(FColoreCorvida);
+        if (!FCorvidaInScrittura)
+            FVista->MostraColoreCorvida(FColoreCorvida);
     }
     if (salvate.assegnazioneAutomatica != FAssegnaAutomaticamente) {
         FAssegnaAutomaticamente = salvate.assegnazioneAutomatica;

@@ -81,6 +81,12 @@ public:
     // had.
     void RileggiImpostazioni();
 
+    // While the Corvida box holds what the user is typing, a stored colour
+    // read again is taken by the state but not shown in the box: what is
+    // typed is not replaced. The switch, the desktop and the assignment
+    // follow as ever; leaving the box stores what was typed.
+    void ImpostaCorvidaInScrittura(bool inScrittura) { FCorvidaInScrittura = inScrittura; }
+
     TColor ColoreDesktop() const { return FColoreDesktop; }
     TColor ColoreCorvida() const { return FColoreCorvida; }
     bool AssegnazioneAutomatica() const { return FAssegnaAutomaticamente; }
@@ -124,5 +130,6 @@ private:
     // The picture the view names over the desktop colour, if any.
     std::string FImmagineMostrata;
     TColor FColoreCorvida = 0;
+    bool FCorvidaInScrittura = false;
     bool FAssegnaAutomaticamente = false;
 };

@@ -921,6 +921,27 @@ TEST_F(FinestraTest, TheOpenWindowShowsAChangeStoredElsewhereAsItComes)
     EXPECT_EQ(EdtCorvida()->text(), "00A0FF");
 }
 
+// What the user is typing wins: a colour stored elsewhere meanwhile moves
+// the desktop (the switch is on) but not the text in the box, and leaving
+// the box stores what was typed.
+TEST_F(FinestraTest, AChangeStoredElsewhereWhileTypingLeavesWhatIsTyped)
+{
+    Prepara({RigaColore, RigaSwitch}, "#102030");
+    Apri();
+    finestra->SeguiCambi(*avvio);
+    Digita("112233");
+    ScriveAltroProcesso("UPDATE TABX SET TESTO = '445566' WHERE CODICE = 1;");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return EdtWindows()->text() == "445566"; }, AttesaEventoMs))
+        << "the change stored elsewhere did not reach the window";
+    EXPECT_EQ(EdtCorvida()->text(), "112233");
+    EXPECT_EQ(ShpCorvida(), QColor(0x11, 0x22, 0x33));
+
+    Esci();
+    EXPECT_EQ(tabella.Righe(), (Righe{{1, Colore, "112233", 12}, RigaSwitch}));
+    EXPECT_EQ(EdtWindows()->text(), "112233");
+    EXPECT_EQ(LeggiPrimaryColor(), "#112233");
+}
+
 // A server with no trigger sends no event: the window says nothing about it
 // and works as it does without following (a change shows when the window
 // comes back).

@@ -64,8 +64,29 @@ bool TComandiMain::Esegui(const std::function<void()> &comando)
     }
 }
 
+bool TComandiMain::CorvidaInScrittura() const
+{
+    if (!FTestoCorvida)
+        return false;
+    const auto colore = HexToColor(*FTestoCorvida);
+    return !colore || *colore != FStato.ColoreCorvida();
+}
+
+void TComandiMain::Rileggi()
+{
+    FStato.ImpostaCorvidaInScrittura(CorvidaInScrittura());
+    try {
+        FStato.RileggiImpostazioni();
+    } catch (...) {
+        FStato.ImpostaCorvidaInScrittura(false);
+        throw;
+    }
+    FStato.ImpostaCorvidaInScrittura(false);
+}
+
 void TComandiMain::edtColoreFondoCorvidaChange(std::string_view testo)
 {
+    FTestoCorvida = std::string(testo);
     if (const auto colore = HexToColor(testo))
         FVista.MostraAnteprimaCorvida(*colore);
 }
@@ -137,7 +158,7 @@ void TComandiMain::FormActivate()
     const bool rileggi = FRileggiAlRitorno && FBoxAperti == 0;
     FRileggiAlRitorno = false;
     if (rileggi)
-        Esegui([this] { FStato.RileggiImpostazioni(); });
+        Esegui([this] { Rileggi(); });
 }
 
 void TComandiMain::ImpostazioniCambiate()
@@ -149,7 +170,7 @@ void TComandiMain::ImpostazioniCambiate()
         return;
     }
     try {
-        FStato.RileggiImpostazioni();
+        Rileggi();
     } catch (const std::exception &errore) {
         FSegnala(std::string("la finestra non ha potuto seguire un cambio delle impostazioni (") + errore.what()
                  + "): mostra i colori di prima e rilegge quando torna in primo piano");

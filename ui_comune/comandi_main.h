@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -85,6 +86,11 @@ public:
     static void SegnalaNelRegistro(const std::string &riga);
 
 private:
+    // Whether the Corvida box holds text the user typed that is not the
+    // held colour: a colour not yet stored, or not a colour yet.
+    bool CorvidaInScrittura() const;
+    // Reads the settings again, keeping what the user is typing.
+    void Rileggi();
     // Runs a command, reporting its failure; whether it ran to its end.
     bool Esegui(const std::function<void()> &comando);
     void ApplicaColoreScritto(std::string_view testo);
@@ -101,4 +107,7 @@ private:
     bool FRileggiAlRitorno = false;
     int FBoxAperti = 0;
     bool FCambiInAttesa = false;
+    // The Corvida box's text, as its last change gave it (typed, or shown
+    // by the state); nothing before the first.
+    std::optional<std::string> FTestoCorvida;
 };

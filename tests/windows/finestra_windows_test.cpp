@@ -784,6 +784,26 @@ TEST_F(FinestraWindows, LaFinestraApertaMostraICambiMemorizzatiAltroveQuandoArri
     EXPECT_EQ(Memorizzato("ColoreFondoCorvida"), "123456");
 }
 
+// What the user is typing wins: a colour stored elsewhere meanwhile moves the
+// desktop (the switch is on) but not the text in the box, and Tab stores
+// what was typed.
+TEST_F(FinestraWindows, UnCambioMentreSiScriveLasciaIlTestoScritto)
+{
+    Memorizza("00A0FF", "1");
+    ScriviSfondoNelRegistro(L"0 160 255");
+    ASSERT_TRUE(FFinestra = Avvia());
+    ScriviNellaCasellaCorvida(L"112233");
+
+    FTabella.Esegui("UPDATE TABX SET TESTO = '445566' WHERE CODICE = 1");
+    EXPECT_TRUE(Mostra(edtColoreFondoWindows, "445566")) << "the change stored elsewhere did not reach the window";
+    EXPECT_EQ(Testo(Controllo(edtColoreFondoCorvida)), "112233");
+
+    Premi(VK_TAB);
+    EXPECT_TRUE(AttendiChe([&] { return Memorizzato("ColoreFondoCorvida") == "112233"; }));
+    EXPECT_TRUE(AttendiChe([] { return SfondoNelRegistro() == "17 34 51"; }));
+    EXPECT_TRUE(Mostra(edtColoreFondoWindows, "112233"));
+}
+
 // With the trigger off no event comes: what changed meanwhile is read when
 // the window comes back, and the switch is shown without being run.
 TEST_F(FinestraWindows, TornandoDaUnAltroProgrammaRileggeIDueColoriEInterruttore)
