@@ -95,7 +95,7 @@ TStatoMain::TImpostazioniSalvate TStatoMain::LeggiImpostazioniSalvate(TColor col
     return {corvida.value_or(coloreDesktop), corvida.has_value(), InterruttoreAcceso(FLette.AssegnazioneAutomatica)};
 }
 
-void TStatoMain::RileggiImpostazioni()
+void TStatoMain::RileggiImpostazioni(bool corvidaInScrittura)
 {
     const TColoreDesktop desktop = LeggiColoreDesktop();
     const TColor coloreDesktop = desktop.Colore.value_or(0);
@@ -106,7 +106,7 @@ void TStatoMain::RileggiImpostazioni()
         MostraDesktop(desktop);
     if (salvate.coloreCorvida != FColoreCorvida) {
         FColoreCorvida = salvate.coloreCorvida;
-        if (!FCorvidaInScrittura)
+        if (!corvidaInScrittura)
             FVista->MostraColoreCorvida(FColoreCorvida);
     }
     if (salvate.assegnazioneAutomatica != FAssegnaAutomaticamente) {

@@ -79,13 +79,11 @@ public:
     // again, so a colour typed in the window and not yet stored stays as
     // typed when nothing changed. When a read fails the state keeps what it
     // had.
-    void RileggiImpostazioni();
-
-    // While the Corvida box holds what the user is typing, a stored colour
-    // read again is taken by the state but not shown in the box: what is
-    // typed is not replaced. The switch, the desktop and the assignment
-    // follow as ever; leaving the box stores what was typed.
-    void ImpostaCorvidaInScrittura(bool inScrittura) { FCorvidaInScrittura = inScrittura; }
+    // With `corvidaInScrittura` (the Corvida box holds what the user is
+    // typing) a stored colour read is taken by the state but not shown in
+    // the box: what is typed is not replaced. The switch, the desktop and
+    // the assignment follow as ever; leaving the box stores what was typed.
+    void RileggiImpostazioni(bool corvidaInScrittura = false);
 
     TColor ColoreDesktop() const { return FColoreDesktop; }
     TColor ColoreCorvida() const { return FColoreCorvida; }
@@ -130,6 +128,5 @@ private:
     // The picture the view names over the desktop colour, if any.
     std::string FImmagineMostrata;
     TColor FColoreCorvida = 0;
-    bool FCorvidaInScrittura = false;
     bool FAssegnaAutomaticamente = false;
 };

@@ -72,18 +72,6 @@ bool TComandiMain::CorvidaInScrittura() const
     return !colore || *colore != FStato.ColoreCorvida();
 }
 
-void TComandiMain::Rileggi()
-{
-    FStato.ImpostaCorvidaInScrittura(CorvidaInScrittura());
-    try {
-        FStato.RileggiImpostazioni();
-    } catch (...) {
-        FStato.ImpostaCorvidaInScrittura(false);
-        throw;
-    }
-    FStato.ImpostaCorvidaInScrittura(false);
-}
-
 void TComandiMain::edtColoreFondoCorvidaChange(std::string_view testo)
 {
     FTestoCorvida = std::string(testo);
@@ -158,7 +146,7 @@ void TComandiMain::FormActivate()
     const bool rileggi = FRileggiAlRitorno && FBoxAperti == 0;
     FRileggiAlRitorno = false;
     if (rileggi)
-        Esegui([this] { Rileggi(); });
+        Esegui([this] { FStato.RileggiImpostazioni(CorvidaInScrittura()); });
 }
 
 void TComandiMain::ImpostazioniCambiate()
@@ -170,7 +158,7 @@ void TComandiMain::ImpostazioniCambiate()
         return;
     }
     try {
-        Rileggi();
+        FStato.RileggiImpostazioni(CorvidaInScrittura());
     } catch (const std::exception &errore) {
         FSegnala(std::string("la finestra non ha potuto seguire un cambio delle impostazioni (") + errore.what()
                  + "): mostra i colori di prima e rilegge quando torna in primo piano");

@@ -89,8 +89,6 @@ private:
     // Whether the Corvida box holds text the user typed that is not the
     // held colour: a colour not yet stored, or not a colour yet.
     bool CorvidaInScrittura() const;
-    // Reads the settings again, keeping what the user is typing.
-    void Rileggi();
     // Runs a command, reporting its failure; whether it ran to its end.
     bool Esegui(const std::function<void()> &comando);
     void ApplicaColoreScritto(std::string_view testo);

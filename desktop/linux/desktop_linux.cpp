@@ -36,6 +36,15 @@ std::string Display()
 
 TSfondoLinux *SfondoDellaSessione();
 
+// The desktop window drawn over the root, said for a person; nothing when
+// there is none.
+std::optional<std::string> RadiceCoperta()
+{
+    if (const auto finestra = FinestraDesktopX11())
+        return "una finestra del desktop (" + *finestra + ") copre la finestra radice dello schermo " + Display();
+    return std::nullopt;
+}
+
 // What the screen shows of a colour with a picture drawn over it: the colour
 // is not known, unless the site keeps its pictures and so the colour set
 // behind one is the one assigned.
@@ -43,14 +52,8 @@ TColoreDesktop ColoreVisto(const TSfondoLetto &letto, const std::string &senzaCo
 {
     if (!letto.nonDisegnato.empty())
         return {std::nullopt, letto.nonDisegnato};
-    if (!letto.immagine)
-        return {letto.colore, letto.colore ? std::string() : senzaColore};
-    const std::string copre = "un'immagine copre il colore: " + letto.immagine->chiavi;
-    if (!mantieniImmagini)
-        return {std::nullopt, copre, copre};
-    const std::string immagine
-        = letto.immagine->copre ? copre : "un'immagine lascia il colore visibile intorno: " + letto.immagine->chiavi;
-    return {letto.colore, letto.colore ? std::string() : senzaColore, immagine};
+    return ColoreConImmagine({letto.colore, letto.colore ? std::string() : senzaColore}, letto.immagine,
+                             mantieniImmagini);
 }
 
 class TSfondoGSettings : public TSfondoLinux
@@ -123,13 +126,14 @@ public:
     TColoreDesktop Leggi(const TRegoleSfondo &regole) override
     {
         const TSfondoPlasmaLetto letto = LeggiSfondoPlasma(regole.mantieniImmagini, regole.attesa);
-        const std::string immagine
-            = letto.AltroSfondo.empty() ? std::string() : "un'immagine copre il colore: sfondo " + letto.AltroSfondo;
-        if (letto.Colore)
-            return {letto.Colore, {}, immagine};
-        if (!immagine.empty())
-            return {std::nullopt, immagine, immagine};
-        return {std::nullopt, "il desktop non dà un colore a tinta unita"};
+        if (letto.AltroSfondo.empty())
+            return {letto.Colore, letto.Colore ? std::string() : "il desktop non dà un colore a tinta unita"};
+        const TImmagineDesktop immagine{"sfondo " + letto.AltroSfondo};
+        // Another wallpaper with no colour behind it is not known as a
+        // colour, the picture being the reason.
+        const std::string senzaColore = ColoreConImmagine({}, immagine, false).Motivo;
+        return ColoreConImmagine({letto.Colore, letto.Colore ? std::string() : senzaColore}, immagine,
+                                 regole.mantieniImmagini);
     }
     void Scrivi(TColor rgb, bool sessioneSua, const TRegoleSfondo &regole) override
     {
@@ -150,9 +154,8 @@ public:
     }
     TColoreDesktop Leggi(const TRegoleSfondo &) override
     {
-        if (const auto finestra = FinestraDesktopX11())
-            return {std::nullopt, "una finestra del desktop (" + *finestra
-                                      + ") copre la finestra radice dello schermo " + Display()};
+        if (auto coperta = RadiceCoperta())
+            return {std::nullopt, std::move(*coperta)};
         if (const auto colore = LeggiColoreSessioneX11())
             return {colore, {}};
         const std::string schermo = Display();
@@ -277,9 +280,8 @@ private:
             throw std::runtime_error(*motivo);
         TSfondoLinux *sessione = SfondoDellaSessione();
         if (sessione == nullptr) {
-            if (const auto finestra = FinestraDesktopX11())
-                throw std::runtime_error("una finestra del desktop (" + *finestra
-                                         + ") copre la finestra radice dello schermo " + Display()
+            if (const auto coperta = RadiceCoperta())
+                throw std::runtime_error(*coperta
                                          + " e il colore non si vedrebbe: il suo programma non è tra i desktop noti");
         }
         return sessione;

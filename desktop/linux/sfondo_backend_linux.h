@@ -1,26 +1,18 @@
 #pragma once
 
 #include "desktop/desktop.h"
+#include "desktop/immagine_desktop.h"
 #include "desktop/linux/sfondo_plasma.h"
 
 #include <optional>
 #include <string>
 
 // A picture a desktop draws over its colour, as its settings say it.
-struct TImmagineSfondo {
-    // The keys that say it, with their values: "picture-uri 'file:///...',
-    // picture-options 'zoom'".
-    std::string chiavi;
-    // It hides the colour wholly; else the colour shows around it (a
-    // centred or scaled picture).
-    bool copre = true;
-};
-
 // What a desktop's settings say it draws: the solid colour set in them (none
 // when it is not set or not solid), and the picture over it.
 struct TSfondoLetto {
     std::optional<TColor> colore;
-    std::optional<TImmagineSfondo> immagine;
+    std::optional<TImmagineDesktop> immagine;
     // Why the desktop draws neither, when it draws nothing from these
     // settings (MATE told not to draw the background). Empty otherwise.
     std::string nonDisegnato = {};

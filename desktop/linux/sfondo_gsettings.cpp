@@ -203,7 +203,7 @@ bool NonDisegna(const TSfondoAperto &sfondo)
 // The picture drawn over the colour: options other than 'none' (MATE has
 // none) and a picture named in the key in use. A picture named is taken as
 // drawn, as the desktops try to draw it.
-std::optional<TImmagineSfondo> ImmagineDisegnata(const TSfondoAperto &sfondo, GSettingsBackend *backend)
+std::optional<TImmagineDesktop> ImmagineDisegnata(const TSfondoAperto &sfondo, GSettingsBackend *backend)
 {
     if (!sfondo.haOpzioni || sfondo.chiaveImmagine == nullptr)
         return std::nullopt;
@@ -215,7 +215,7 @@ std::optional<TImmagineSfondo> ImmagineDisegnata(const TSfondoAperto &sfondo, GS
     const std::string immagine = LeggiTesto(impostazioni, chiave);
     if (immagine.empty())
         return std::nullopt;
-    return TImmagineSfondo{std::string(chiave) + " '" + immagine + "', " + ChiaveOpzioni + " '" + opzioni + "'",
+    return TImmagineDesktop{std::string(chiave) + " '" + immagine + "', " + ChiaveOpzioni + " '" + opzioni + "'",
                            opzioni != "centered" && opzioni != "scaled"};
 }
 

@@ -259,7 +259,7 @@ gint32 StileImmagine(GVariant *proprieta, const std::string &cartella)
 
 // The picture one background draws over its colour: a style other than none
 // and a picture that is not an empty name.
-std::optional<TImmagineSfondo> ImmagineDisegnata(GVariant *proprieta, const std::string &cartella)
+std::optional<TImmagineDesktop> ImmagineDisegnata(GVariant *proprieta, const std::string &cartella)
 {
     const TVariant stile = Proprieta(proprieta, cartella + ProprietaStileImmagine);
     const TVariant immagine = Proprieta(proprieta, cartella + ProprietaImmagine);
@@ -273,17 +273,17 @@ std::optional<TImmagineSfondo> ImmagineDisegnata(GVariant *proprieta, const std:
                   : "non impostato (xfdesktop usa " + std::to_string(StileImmaginePredefinito) + ")")
         + " in " + cartella + ", " + ProprietaImmagine
         + (nome ? " '" + *nome + "'" : std::string(" non impostata (xfdesktop usa la sua immagine predefinita)"));
-    return TImmagineSfondo{std::move(chiavi), disegnato != StileCentrato && disegnato != StileScalato};
+    return TImmagineDesktop{std::move(chiavi), disegnato != StileCentrato && disegnato != StileScalato};
 }
 
 // The picture of the backgrounds: the first that hides its colour wholly,
 // else the first drawn at all.
-std::optional<TImmagineSfondo> ImmagineDeiSfondi(GVariant *proprieta)
+std::optional<TImmagineDesktop> ImmagineDeiSfondi(GVariant *proprieta)
 {
-    std::optional<TImmagineSfondo> prima;
+    std::optional<TImmagineDesktop> prima;
     for (const std::string &cartella : SfondiPresenti(proprieta)) {
         auto immagine = ImmagineDisegnata(proprieta, cartella);
-        if (immagine && immagine->copre)
+        if (immagine && immagine->Copre)
             return immagine;
         if (immagine && !prima)
             prima = std::move(immagine);

@@ -12,8 +12,6 @@
 namespace {
 
 const std::wstring PercorsoDesktop = L"Control Panel\\Desktop";
-const std::string PrefissoCopre = "un'immagine copre il colore: ";
-const std::string PrefissoIntorno = "un'immagine lascia il colore visibile intorno: ";
 
 // The layouts Windows offers, by WallpaperStyle; with style 0,
 // TileWallpaper "1" tiles the picture and anything else centres it.
@@ -88,19 +86,6 @@ std::optional<TImmagineDesktop> LeggiImmagineDallaChiave(const std::optional<TCh
 std::optional<TImmagineDesktop> LeggiImmagineDellaSessione()
 {
     return LeggiImmagineDallaChiave(TChiaveRegistro::Apri(HKEY_CURRENT_USER, PercorsoDesktop, KEY_READ));
-}
-
-TColoreDesktop ColoreConImmagine(TColoreDesktop colore, const std::optional<TImmagineDesktop> &immagine,
-                                 bool mantieni)
-{
-    if (!immagine)
-        return colore;
-    if (!mantieni) {
-        const std::string coperto = PrefissoCopre + immagine->Descrizione;
-        return {std::nullopt, coperto, coperto};
-    }
-    colore.Immagine = (immagine->Copre ? PrefissoCopre : PrefissoIntorno) + immagine->Descrizione;
-    return colore;
 }
 
 void ProvaRimozioneImmagine()
